@@ -1,0 +1,94 @@
+#pragma once
+
+#include <QFuture>
+#include <QList>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+#include <optional>
+#include <stdexcept>
+
+#include "database/records.h"
+#include "quorvel/toolkit/plugins.h"
+
+namespace quorvel {
+
+// A failed store operation. message() names the problem (and the file where one is
+// involved); sqliteCode() is SQLite's extended result code, or 0 when SQLite was not the
+// source (for example the two migration checks). filePath() is the database file, when known.
+class DatabaseError : public std::runtime_error {
+public:
+    DatabaseError(const QString &message, int sqliteCode = 0, const QString &filePath = {})
+        : std::runtime_error(message.toStdString()), m_message(message), m_code(sqliteCode), m_path(filePath)
+    {
+    }
+    const QString &message() const { return m_message; }
+    int sqliteCode() const { return m_code; }
+    const QString &filePath() const { return m_path; }
+
+private:
+    QString m_message;
+    int m_code;
+    QString m_path;
+};
+
+// How to reach the file: the documents folder is looked up only when the first statement is
+// to run. The clock stamps focus sessions.
+struct DatabaseConnection {
+    std::shared_ptr<toolkit::DocumentsFolder> documents;
+    std::shared_ptr<toolkit::Clock> clock;
+    QString fileName = QStringLiteral("tasks.sqlite");
+};
+
+class DatabaseWorker;
+
+// The store. All operations are asynchronous: they run in order on one worker thread that
+// owns the one SQLite connection, and their futures complete on the thread that created the
+// store (App's UI thread). Failures arrive as DatabaseError through the future.
+class AppDatabase final : public QObject {
+    Q_OBJECT
+public:
+    static constexpr int schemaVersion = 6;
+
+    static DatabaseConnection openConnection(std::shared_ptr<toolkit::DocumentsFolder> documents,
+                                             std::shared_ptr<toolkit::Clock> clock);
+
+    explicit AppDatabase(DatabaseConnection connection, QObject *parent = nullptr);
+    ~AppDatabase() override; // closes (and waits for queued work to end)
+
+    // Tasks and projects.
+    QFuture<QList<TasksTableData>> getAllTasks();
+    QFuture<qint64> createTask(const TasksTableCompanion &row);
+    QFuture<qint64> updateTaskFields(const QString &id,
+                                     std::optional<QString> title = std::nullopt,
+                                     std::optional<QString> notes = std::nullopt,
+                                     std::optional<QString> richNotes = std::nullopt,
+                                     std::optional<bool> isCompleted = std::nullopt);
+    QFuture<qint64> deleteTask(const QString &id);
+    QFuture<void> updateTaskPriorities(const QStringList &ids);
+    QFuture<QList<ProjectFolder>> getProjects();
+    QFuture<void> createProject(const QString &id, const QString &name);
+
+    // Days and carry-forward.
+    QFuture<void> recordStandupDay(const QString &date);
+    QFuture<QStringList> getRecordedStandupDays();
+    QFuture<void> rollOpenItemsForward(const QString &fromDate, const QString &toDate);
+    QFuture<void> seedWorkDemoHistory();
+
+    // Focus sessions.
+    QFuture<void> recordFocusSession(bool completed, qint64 seconds);
+    QFuture<QList<FocusSession>> getFocusSessions();
+
+    // Ends the connection after the queued operations; later operations fail.
+    QFuture<void> close();
+
+    // The path of the database file once it has been looked up (empty before).
+    QString filePath() const;
+
+private:
+    std::unique_ptr<DatabaseWorker> m_worker;
+};
+
+} // namespace quorvel

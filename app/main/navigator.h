@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QPointer>
+#include <QWidget>
+
+class QStackedLayout;
+
+namespace quorvel {
+
+// The page stack of the root view: full pages are pushed over the current one and popped
+// back; a replaced page is gone for good.
+class Navigator final : public QWidget {
+    Q_OBJECT
+public:
+    explicit Navigator(QWidget *parent = nullptr);
+
+    void push(QWidget *page);
+    // Removes and deletes the top page; the one beneath shows again. The last page stays.
+    void pop();
+    // Replaces the top page; the old page is deleted and cannot be returned to.
+    void replaceTop(QWidget *page);
+
+    QWidget *top() const;
+    int depth() const;
+
+Q_SIGNALS:
+    void topChanged(QWidget *page);
+
+private:
+    QStackedLayout *m_stack;
+};
+
+} // namespace quorvel

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QWidget>
+
+#include <QCoro/QCoroTask>
+
+#include "main/app_context.h"
+
+namespace quorvel {
+
+// First screen of a user who has not completed onboarding: the welcome screen, whose
+// "Get started" stores the flag and replaces this screen by the workspace for good.
+class OnboardingWrapper final : public QWidget {
+    Q_OBJECT
+public:
+    explicit OnboardingWrapper(AppContext context, QWidget *parent = nullptr);
+
+    QCoro::Task<> onGetStarted();
+
+private:
+    AppContext m_context;
+};
+
+} // namespace quorvel

@@ -1,0 +1,33 @@
+#include "platform/canberra_alert_sound.h"
+
+#include <QApplication>
+
+#include <canberra.h>
+
+namespace quorvel::host {
+
+CanberraAlertSound::CanberraAlertSound()
+{
+    if (ca_context_create(&m_context) != CA_SUCCESS)
+        m_context = nullptr;
+    else
+        ca_context_change_props(m_context, CA_PROP_APPLICATION_NAME, "Quorvel", nullptr);
+}
+
+CanberraAlertSound::~CanberraAlertSound()
+{
+    if (m_context)
+        ca_context_destroy(m_context);
+}
+
+void CanberraAlertSound::play()
+{
+    if (m_context
+        && ca_context_play(m_context, 0, CA_PROP_EVENT_ID, "alarm-clock-elapsed",
+                           CA_PROP_EVENT_DESCRIPTION, "Focus complete", nullptr)
+               == CA_SUCCESS)
+        return;
+    QApplication::beep();
+}
+
+} // namespace quorvel::host
