@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLoggingCategory>
+#include <QStringDecoder>
 
 #include <cerrno>
 #include <cstdio>
@@ -32,6 +33,23 @@ bool fsyncPath(const QString &path)
     return ok;
 }
 
+// QSettings accepts almost any bytes as an empty file, and would then replace them on the
+// next write. A file we wrote is always UTF-8 text without NUL bytes.
+bool looksLikeText(const QString &path)
+{
+    QFile file(path);
+    if (!file.exists())
+        return true;
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray bytes = file.readAll();
+    if (bytes.contains('\0'))
+        return false;
+    QStringDecoder decoder(QStringDecoder::Utf8);
+    [[maybe_unused]] const QString text = decoder(bytes);
+    return !decoder.hasError();
+}
+
 } // namespace
 
 std::shared_ptr<SettingsPreferences> SettingsPreferences::open()
@@ -45,7 +63,7 @@ SettingsPreferences::SettingsPreferences(QString filePath)
     : m_filePath(std::move(filePath)),
       m_settings(std::make_unique<QSettings>(m_filePath, QSettings::IniFormat))
 {
-    if (m_settings->status() != QSettings::NoError) {
+    if (m_settings->status() != QSettings::NoError || !looksLikeText(m_filePath)) {
         m_unreadable = true;
         qCWarning(lcPreferences).noquote()
             << "The preferences file" << m_filePath

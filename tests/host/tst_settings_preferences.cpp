@@ -1,0 +1,94 @@
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "platform/settings_preferences.h"
+
+using quorvel::host::SettingsPreferences;
+using quorvel::toolkit::PreferencesError;
+
+namespace {
+
+QByteArray readAll(const QString &path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    return f.readAll();
+}
+
+void writeAll(const QString &path, const QByteArray &bytes)
+{
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+}
+
+} // namespace
+
+class TestSettingsPreferences : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void valuesSurviveReopening()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("Quorvel/Quorvel.conf"));
+        {
+            SettingsPreferences prefs(path);
+            QCOMPARE(prefs.boolValue(QStringLiteral("hasCompletedOnboarding")), std::nullopt);
+            prefs.setBool(QStringLiteral("hasCompletedOnboarding"), true);
+            prefs.setInt(QStringLiteral("settings_theme"), 15);
+            prefs.setBool(QStringLiteral("notifications_enabled"), false);
+        }
+        SettingsPreferences reopened(path);
+        QCOMPARE(reopened.boolValue(QStringLiteral("hasCompletedOnboarding")), std::optional<bool>(true));
+        QCOMPARE(reopened.intValue(QStringLiteral("settings_theme")), std::optional<qint64>(15));
+        QCOMPARE(reopened.boolValue(QStringLiteral("notifications_enabled")), std::optional<bool>(false));
+        QVERIFY(!QFile::exists(path + QStringLiteral(".new")));
+    }
+
+    void valuesOfTheWrongTypeCountAsAbsent()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("p.conf"));
+        writeAll(path, "[General]\nsettings_theme=sage\nhasCompletedOnboarding=7\nsettings_fontSize=true\n");
+        SettingsPreferences prefs(path);
+        QCOMPARE(prefs.intValue(QStringLiteral("settings_theme")), std::nullopt);
+        QCOMPARE(prefs.boolValue(QStringLiteral("hasCompletedOnboarding")), std::nullopt);
+        QCOMPARE(prefs.intValue(QStringLiteral("settings_fontSize")), std::nullopt);
+    }
+
+    void unreadableFileIsNeverOverwritten_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::newRow("unterminated section") << QByteArray("[General\nsettings_theme=3\n");
+        QTest::newRow("binary") << QByteArray("\xff\xfe\x00garbage", 10);
+    }
+    void unreadableFileIsNeverOverwritten()
+    {
+        QFETCH(QByteArray, bytes);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("p.conf"));
+        writeAll(path, bytes);
+
+        SettingsPreferences prefs(path);
+        QVERIFY(prefs.isReadOnlyBecauseUnreadable());
+        QCOMPARE(prefs.intValue(QStringLiteral("settings_theme")), std::nullopt);
+        QVERIFY_THROWS_EXCEPTION(PreferencesError, prefs.setBool(QStringLiteral("hasCompletedOnboarding"), true));
+        QCOMPARE(readAll(path), bytes);
+    }
+
+    void failedWriteLeavesFileAsItWas()
+    {
+        QTemporaryDir dir;
+        // The folder cannot be created because a file stands where it should be.
+        const QString blocker = dir.filePath(QStringLiteral("Quorvel"));
+        writeAll(blocker, "not a folder");
+        SettingsPreferences prefs(blocker + QStringLiteral("/Quorvel.conf"));
+        QVERIFY_THROWS_EXCEPTION(PreferencesError, prefs.setInt(QStringLiteral("settings_theme"), 1));
+        QCOMPARE(readAll(blocker), QByteArray("not a folder"));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestSettingsPreferences)
+#include "tst_settings_preferences.moc"
