@@ -24,9 +24,14 @@ void Messenger::send(const QString &channel, const QByteArray &message, BinaryRe
     // the messenger is gone has nobody left to hear it and is dropped.
     QPointer<Messenger> self(this);
     auto shared = std::make_shared<BinaryReply>(std::move(onReply));
+    // Always queued, even when answered on our own thread before send() returns, so a
+    // caller never sees its answer re-entrantly.
     BinaryReply deliver = [self, shared](std::optional<QByteArray> reply) {
+        QObject *target = self.data();
+        if (!target)
+            return;
         QMetaObject::invokeMethod(
-            self.data(), [shared, reply = std::move(reply)]() { (*shared)(reply); },
+            target, [shared, reply = std::move(reply)]() { (*shared)(reply); },
             Qt::QueuedConnection);
     };
 

@@ -100,6 +100,42 @@ MethodChannel::MethodChannel(BinaryMessenger &messenger, QString name)
 {
 }
 
+namespace {
+
+// What the messenger hands back for one call. A reply callback that is destroyed without
+// running (the messenger went away first) must still wake the caller, or it waits for ever.
+struct PendingReply {
+    enum class Kind { answer, notImplemented, dropped };
+    Kind kind = Kind::dropped;
+    QByteArray data;
+};
+
+class ReplySlot {
+public:
+    ReplySlot() { m_promise.start(); }
+    ~ReplySlot()
+    {
+        if (!m_delivered)
+            deliver(PendingReply{});
+    }
+    ReplySlot(const ReplySlot &) = delete;
+    ReplySlot &operator=(const ReplySlot &) = delete;
+
+    QFuture<PendingReply> future() { return m_promise.future(); }
+    void deliver(PendingReply reply)
+    {
+        m_delivered = true;
+        m_promise.addResult(std::move(reply));
+        m_promise.finish();
+    }
+
+private:
+    QPromise<PendingReply> m_promise;
+    bool m_delivered = false;
+};
+
+} // namespace
+
 QCoro::Task<QVariant> MethodChannel::invokeMethod(const QString &method, const QVariant &arguments) const
 {
     // Copies: this coroutine may outlive the caller's references.
@@ -107,22 +143,38 @@ QCoro::Task<QVariant> MethodChannel::invokeMethod(const QString &method, const Q
     const QString methodName = method;
     BinaryMessenger *messenger = m_messenger;
 
-    auto promise = std::make_shared<QPromise<std::optional<QByteArray>>>();
-    promise->start();
-    QFuture<std::optional<QByteArray>> future = promise->future();
-    messenger->send(channel, MethodCodec::encodeMethodCall({methodName, arguments}),
-                    [promise](std::optional<QByteArray> reply) {
-                        promise->addResult(std::move(reply));
-                        promise->finish();
-                    });
+    QFuture<PendingReply> future;
+    {
+        auto slot = std::make_shared<ReplySlot>();
+        future = slot->future();
+        QByteArray encoded;
+        try {
+            encoded = MethodCodec::encodeMethodCall({methodName, arguments});
+        } catch (const CodecError &e) {
+            throw ChannelError(QStringLiteral("encoding-failed"), QString::fromUtf8(e.what()), {});
+        }
+        messenger->send(channel, encoded, [slot](std::optional<QByteArray> reply) {
+            if (reply)
+                slot->deliver(PendingReply{PendingReply::Kind::answer, std::move(*reply)});
+            else
+                slot->deliver(PendingReply{PendingReply::Kind::notImplemented, {}});
+        });
+    }
 
-    const std::optional<QByteArray> reply = co_await future;
-    if (!reply)
+    const PendingReply reply = co_await future;
+    switch (reply.kind) {
+    case PendingReply::Kind::notImplemented:
         throw MissingPluginError(channel, methodName);
+    case PendingReply::Kind::dropped:
+        throw ChannelError(QStringLiteral("channel-closed"),
+                           QStringLiteral("The channel closed before answering"), {});
+    case PendingReply::Kind::answer:
+        break;
+    }
 
     Envelope envelope;
     try {
-        envelope = MethodCodec::decodeEnvelope(*reply);
+        envelope = MethodCodec::decodeEnvelope(reply.data);
     } catch (const CodecError &e) {
         throw MalformedAnswerError(std::string("malformed answer on ") + channel.toStdString()
                                    + ": " + e.what());
@@ -148,7 +200,15 @@ void MethodChannel::setMethodCallHandler(MethodCallHandler handler) const
                 result.error(QStringLiteral("malformed-call"), QString::fromUtf8(e.what()));
                 return;
             }
-            handler(call, result);
+            // A throwing handler must not unwind into the caller's send(); it becomes an
+            // error answer (ignored if the handler had answered already).
+            try {
+                handler(call, result);
+            } catch (const std::exception &e) {
+                result.error(QStringLiteral("handler-failed"), QString::fromUtf8(e.what()));
+            } catch (...) {
+                result.error(QStringLiteral("handler-failed"));
+            }
         });
 }
 
