@@ -1,23 +1,9 @@
-// Placeholder: every operation fails until the store lands.
 #include "database/app_database.h"
 
-#include <QPromise>
+#include "database/database_worker.h"
+#include "database/store_operations.h"
 
 namespace quorvel {
-
-class DatabaseWorker {};
-
-namespace {
-template<typename T>
-QFuture<T> failed()
-{
-    QPromise<T> promise;
-    promise.start();
-    promise.setException(std::make_exception_ptr(DatabaseError(QStringLiteral("The store is not available"))));
-    promise.finish();
-    return promise.future();
-}
-} // namespace
 
 DatabaseConnection AppDatabase::openConnection(std::shared_ptr<toolkit::DocumentsFolder> documents,
                                                std::shared_ptr<toolkit::Clock> clock)
@@ -25,26 +11,92 @@ DatabaseConnection AppDatabase::openConnection(std::shared_ptr<toolkit::Document
     return DatabaseConnection{std::move(documents), std::move(clock)};
 }
 
-AppDatabase::AppDatabase(DatabaseConnection, QObject *parent) : QObject(parent) {}
-AppDatabase::~AppDatabase() = default;
-QFuture<QList<TasksTableData>> AppDatabase::getAllTasks() { return failed<QList<TasksTableData>>(); }
-QFuture<qint64> AppDatabase::createTask(const TasksTableCompanion &) { return failed<qint64>(); }
-QFuture<qint64> AppDatabase::updateTaskFields(const QString &, std::optional<QString>, std::optional<QString>,
-                                              std::optional<QString>, std::optional<bool>)
+AppDatabase::AppDatabase(DatabaseConnection connection, QObject *parent)
+    : QObject(parent), m_worker(std::make_unique<DatabaseWorker>(std::move(connection)))
 {
-    return failed<qint64>();
 }
-QFuture<qint64> AppDatabase::deleteTask(const QString &) { return failed<qint64>(); }
-QFuture<void> AppDatabase::updateTaskPriorities(const QStringList &) { return failed<void>(); }
-QFuture<QList<ProjectFolder>> AppDatabase::getProjects() { return failed<QList<ProjectFolder>>(); }
-QFuture<void> AppDatabase::createProject(const QString &, const QString &) { return failed<void>(); }
-QFuture<void> AppDatabase::recordStandupDay(const QString &) { return failed<void>(); }
-QFuture<QStringList> AppDatabase::getRecordedStandupDays() { return failed<QStringList>(); }
-QFuture<void> AppDatabase::rollOpenItemsForward(const QString &, const QString &) { return failed<void>(); }
-QFuture<void> AppDatabase::seedWorkDemoHistory() { return failed<void>(); }
-QFuture<void> AppDatabase::recordFocusSession(bool, qint64) { return failed<void>(); }
-QFuture<QList<FocusSession>> AppDatabase::getFocusSessions() { return failed<QList<FocusSession>>(); }
-QFuture<void> AppDatabase::close() { return failed<void>(); }
-QString AppDatabase::filePath() const { return {}; }
+
+AppDatabase::~AppDatabase() = default;
+
+QFuture<QList<TasksTableData>> AppDatabase::getAllTasks()
+{
+    return m_worker->run<QList<TasksTableData>>(&operations::getAllTasks);
+}
+
+QFuture<qint64> AppDatabase::createTask(const TasksTableCompanion &row)
+{
+    return m_worker->run<qint64>([row](StoreSession &s) { return operations::createTask(s, row); });
+}
+
+QFuture<qint64> AppDatabase::updateTaskFields(const QString &id, std::optional<QString> title,
+                                              std::optional<QString> notes, std::optional<QString> richNotes,
+                                              std::optional<bool> isCompleted)
+{
+    return m_worker->run<qint64>([id, title, notes, richNotes, isCompleted](StoreSession &s) {
+        return operations::updateTaskFields(s, id, title, notes, richNotes, isCompleted);
+    });
+}
+
+QFuture<qint64> AppDatabase::deleteTask(const QString &id)
+{
+    return m_worker->run<qint64>([id](StoreSession &s) { return operations::deleteTask(s, id); });
+}
+
+QFuture<void> AppDatabase::updateTaskPriorities(const QStringList &ids)
+{
+    return m_worker->run<void>([ids](StoreSession &s) { operations::updateTaskPriorities(s, ids); });
+}
+
+QFuture<QList<ProjectFolder>> AppDatabase::getProjects()
+{
+    return m_worker->run<QList<ProjectFolder>>(&operations::getProjects);
+}
+
+QFuture<void> AppDatabase::createProject(const QString &id, const QString &name)
+{
+    return m_worker->run<void>([id, name](StoreSession &s) { operations::createProject(s, id, name); });
+}
+
+QFuture<void> AppDatabase::recordStandupDay(const QString &date)
+{
+    return m_worker->run<void>([date](StoreSession &s) { operations::recordStandupDay(s, date); });
+}
+
+QFuture<QStringList> AppDatabase::getRecordedStandupDays()
+{
+    return m_worker->run<QStringList>(&operations::getRecordedStandupDays);
+}
+
+QFuture<void> AppDatabase::rollOpenItemsForward(const QString &fromDate, const QString &toDate)
+{
+    return m_worker->run<void>(
+        [fromDate, toDate](StoreSession &s) { operations::rollOpenItemsForward(s, fromDate, toDate); });
+}
+
+QFuture<void> AppDatabase::seedWorkDemoHistory()
+{
+    return m_worker->run<void>(&operations::seedWorkDemoHistory);
+}
+
+QFuture<void> AppDatabase::recordFocusSession(bool completed, qint64 seconds)
+{
+    return m_worker->run<void>(
+        [completed, seconds](StoreSession &s) { operations::recordFocusSession(s, completed, seconds); });
+}
+
+QFuture<QList<FocusSession>> AppDatabase::getFocusSessions()
+{
+    return m_worker->run<QList<FocusSession>>(&operations::getFocusSessions);
+}
+
+QFuture<void> AppDatabase::close()
+{
+    return m_worker->run<void>([](StoreSession &s) { s.close(); });
+}
+
+QString AppDatabase::filePath() const
+{
+    return m_worker->filePath();
+}
 
 } // namespace quorvel

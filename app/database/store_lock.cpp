@@ -1,0 +1,54 @@
+#include "database/store_lock.h"
+
+#include "database/app_database.h"
+
+#include <QFile>
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+namespace quorvel {
+
+StoreLock::~StoreLock()
+{
+    release();
+}
+
+void StoreLock::acquire(const QString &databasePath)
+{
+    const QString lockPath = databasePath + QStringLiteral(".lock");
+    const QByteArray native = QFile::encodeName(lockPath);
+    const int fd = ::open(native.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    if (fd < 0) {
+        const int error = errno;
+        throw DatabaseError(QStringLiteral("The documents folder cannot be written: could not create %1 (%2)")
+                                .arg(lockPath, QString::fromLocal8Bit(std::strerror(error))),
+                            0, databasePath);
+    }
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        const int error = errno;
+        ::close(fd);
+        if (error == EWOULDBLOCK)
+            throw DatabaseError(QStringLiteral("The database %1 is already in use by another Quorvel process")
+                                    .arg(databasePath),
+                                0, databasePath);
+        throw DatabaseError(QStringLiteral("Could not lock %1 (%2)")
+                                .arg(lockPath, QString::fromLocal8Bit(std::strerror(error))),
+                            0, databasePath);
+    }
+    m_fd = fd;
+}
+
+void StoreLock::release()
+{
+    if (m_fd >= 0) {
+        // The lock file itself stays: removing it would let two processes lock different inodes.
+        ::close(m_fd);
+        m_fd = -1;
+    }
+}
+
+} // namespace quorvel

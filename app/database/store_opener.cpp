@@ -1,0 +1,120 @@
+#include "database/store_opener.h"
+
+#include "database/app_database.h"
+#include "database/schema.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <unistd.h>
+
+namespace quorvel {
+
+namespace {
+
+constexpr qint64 headerSize = 100;
+
+quint32 bigEndian32(const QByteArray &bytes, int offset)
+{
+    const auto *p = reinterpret_cast<const uchar *>(bytes.constData() + offset);
+    return (quint32(p[0]) << 24) | (quint32(p[1]) << 16) | (quint32(p[2]) << 8) | quint32(p[3]);
+}
+
+// Looks at the header before SQLite does: SQLite opens anything and only complains at the
+// first read, and a truncated file can read partly before it does.
+void checkHeader(const QString &path)
+{
+    QFile file(path);
+    if (!file.exists() || file.size() == 0)
+        return; // new file
+    if (!file.open(QIODevice::ReadOnly))
+        throw DatabaseError(QStringLiteral("The database file cannot be read: %1 (%2)").arg(path, file.errorString()),
+                            0, path);
+    const qint64 size = file.size();
+    const QByteArray header = file.read(headerSize);
+    if (header.size() < headerSize || !header.startsWith(QByteArrayView("SQLite format 3\0", 16)))
+        throw DatabaseError(QStringLiteral("The file is not a SQLite database: %1").arg(path), 26, path);
+
+    const uint rawPageSize = (uint(uchar(header[16])) << 8) | uint(uchar(header[17]));
+    const qint64 pageSize = rawPageSize == 1 ? 65536 : rawPageSize;
+    if (pageSize < 512 || (pageSize & (pageSize - 1)) != 0)
+        throw DatabaseError(QStringLiteral("The database file is damaged (bad page size): %1").arg(path), 11, path);
+    const quint32 changeCounter = bigEndian32(header, 24);
+    const quint32 pageCount = bigEndian32(header, 28);
+    const quint32 validFor = bigEndian32(header, 92);
+    if (size % pageSize != 0 || (validFor == changeCounter && pageCount != 0 && qint64(pageCount) * pageSize > size))
+        throw DatabaseError(QStringLiteral("The database file is truncated: %1").arg(path), 11, path);
+}
+
+// Reads the whole schema and checks the b-trees without writing anything.
+void checkReadsCleanly(SqliteDatabase &db)
+{
+    QString problem;
+    int code = 11;
+    try {
+        db.queryInteger("PRAGMA schema_version");
+        SqliteStatement check = db.prepare("PRAGMA quick_check(1)");
+        if (check.step() && check.text(0) != QLatin1String("ok"))
+            problem = check.text(0);
+    } catch (const DatabaseError &error) {
+        problem = error.message();
+        code = error.sqliteCode();
+    }
+    if (!problem.isEmpty())
+        throw DatabaseError(QStringLiteral("The database file is damaged or unreadable (%1): %2").arg(problem, db.path()),
+                            code, db.path());
+}
+
+// Read tuning: these settings change no data and leave the rollback journal and full sync
+// as they are.
+void tuneConnection(SqliteDatabase &db)
+{
+    db.exec("PRAGMA busy_timeout = 5000");
+    db.exec("PRAGMA synchronous = FULL");
+    db.exec("PRAGMA temp_store = MEMORY");
+    db.exec("PRAGMA cache_size = -65536");
+    db.exec("PRAGMA mmap_size = 1073741824");
+}
+
+} // namespace
+
+QString resolveDatabasePath(const DatabaseConnection &connection)
+{
+    QString folder;
+    try {
+        folder = connection.documents->documentsPath();
+    } catch (const std::exception &error) {
+        throw DatabaseError(QStringLiteral("The documents folder could not be determined: %1")
+                                .arg(QString::fromUtf8(error.what())));
+    }
+    if (folder.isEmpty())
+        throw DatabaseError(QStringLiteral("The documents folder could not be determined"));
+    const QString path = QDir(folder).filePath(connection.fileName);
+    if (!QDir().mkpath(folder))
+        throw DatabaseError(QStringLiteral("The documents folder could not be created: %1").arg(folder), 0, path);
+    if (::access(QFile::encodeName(folder).constData(), W_OK) != 0)
+        throw DatabaseError(QStringLiteral("The documents folder cannot be written: %1").arg(folder), 0, path);
+    return path;
+}
+
+std::unique_ptr<SqliteDatabase> openStore(const QString &path, StoreLock &lock)
+{
+    lock.acquire(path);
+    try {
+        if (QFileInfo(path).isDir())
+            throw DatabaseError(QStringLiteral("The database path is a folder: %1").arg(path), 0, path);
+        checkHeader(path);
+        auto db = std::make_unique<SqliteDatabase>(path);
+        db->exec("PRAGMA busy_timeout = 5000");
+        checkReadsCleanly(*db);
+        tuneConnection(*db);
+        schema::migrate(*db);
+        return db;
+    } catch (...) {
+        lock.release();
+        throw;
+    }
+}
+
+} // namespace quorvel

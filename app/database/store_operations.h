@@ -1,0 +1,42 @@
+#pragma once
+
+#include "database/records.h"
+
+#include <QList>
+#include <QStringList>
+
+#include <optional>
+
+namespace quorvel {
+
+class StoreSession;
+
+// The statements behind each AppDatabase operation. They run on the worker thread and
+// throw DatabaseError.
+namespace operations {
+
+// Tasks (task_statements.cpp).
+QList<TasksTableData> getAllTasks(StoreSession &session);
+qint64 createTask(StoreSession &session, const TasksTableCompanion &row);
+qint64 updateTaskFields(StoreSession &session, const QString &id, const std::optional<QString> &title,
+                        const std::optional<QString> &notes, const std::optional<QString> &richNotes,
+                        std::optional<bool> isCompleted);
+qint64 deleteTask(StoreSession &session, const QString &id);
+void updateTaskPriorities(StoreSession &session, const QStringList &ids);
+
+// Projects (project_statements.cpp).
+QList<ProjectFolder> getProjects(StoreSession &session);
+void createProject(StoreSession &session, const QString &id, const QString &name);
+
+// Days (day_statements.cpp).
+void recordStandupDay(StoreSession &session, const QString &date);
+QStringList getRecordedStandupDays(StoreSession &session);
+void rollOpenItemsForward(StoreSession &session, const QString &fromDate, const QString &toDate);
+void seedWorkDemoHistory(StoreSession &session);
+
+// Focus sessions (focus_statements.cpp).
+void recordFocusSession(StoreSession &session, bool completed, qint64 seconds);
+QList<FocusSession> getFocusSessions(StoreSession &session);
+
+} // namespace operations
+} // namespace quorvel

@@ -1,0 +1,112 @@
+#include "database/store_session.h"
+
+#include "database/store_opener.h"
+
+#include <QMutexLocker>
+
+namespace quorvel {
+
+StoreSession::StoreSession(DatabaseConnection connection) : m_connection(std::move(connection)) {}
+
+StoreSession::~StoreSession()
+{
+    close();
+}
+
+SqliteDatabase &StoreSession::db()
+{
+    switch (m_state) {
+    case State::Open:
+        return *m_db;
+    case State::Failed:
+        throw *m_error;
+    case State::Closed:
+        throw DatabaseError(QStringLiteral("The store is closed (file %1)").arg(filePath()), 0, filePath());
+    case State::NotOpened:
+        break;
+    }
+    try {
+        const QString path = resolveDatabasePath(m_connection);
+        {
+            QMutexLocker locker(&m_pathMutex);
+            m_path = path;
+        }
+        m_db = openStore(path, m_lock);
+        m_state = State::Open;
+        return *m_db;
+    } catch (const DatabaseError &error) {
+        m_error = error;
+    } catch (const std::exception &error) {
+        m_error = DatabaseError(QString::fromUtf8(error.what()), 0, filePath());
+    }
+    m_state = State::Failed;
+    throw *m_error;
+}
+
+void StoreSession::close()
+{
+    m_snapshot.invalidate();
+    m_snapshot.releaseUnused();
+    m_db.reset();
+    m_lock.release();
+    if (m_state != State::Failed)
+        m_state = State::Closed;
+}
+
+QDateTime StoreSession::now() const
+{
+    return m_connection.clock ? m_connection.clock->now() : QDateTime::currentDateTime();
+}
+
+QString StoreSession::filePath() const
+{
+    QMutexLocker locker(&m_pathMutex);
+    return m_path;
+}
+
+QList<TasksTableData> StoreSession::allTasks()
+{
+    SqliteDatabase &database = db();
+    // data_version moves only when another connection commits; our own writes patch the
+    // snapshot instead.
+    const qint64 version = database.queryInteger("PRAGMA data_version");
+    if (!m_snapshot.isLoaded() || version != m_snapshotDataVersion) {
+        m_snapshot.load(database);
+        m_snapshotDataVersion = version;
+    }
+    return m_snapshot.rows();
+}
+
+QList<TaskSnapshot::Key> StoreSession::keysForIds(const QStringList &ids)
+{
+    QList<TaskSnapshot::Key> keys;
+    if (!m_snapshot.isLoaded())
+        return keys;
+    SqliteStatement select = db().prepare("SELECT rowid, date_assigned, priority FROM tasks_table WHERE id = ?");
+    for (const QString &id : ids) {
+        select.reset();
+        select.bind(1, id);
+        if (select.step())
+            keys.append({select.text(1), select.integer(2), select.integer(0)});
+    }
+    return keys;
+}
+
+void StoreSession::patchTasks(const QList<TaskSnapshot::Key> &removed, const QList<qint64> &rowids)
+{
+    if (!m_snapshot.isLoaded())
+        return;
+    try {
+        m_snapshot.replace(removed, readTaskRowsByRowid(db(), rowids));
+    } catch (...) {
+        // The write itself succeeded; the next read simply starts over.
+        m_snapshot.invalidate();
+    }
+}
+
+void StoreSession::afterOperation()
+{
+    m_snapshot.releaseUnused();
+}
+
+} // namespace quorvel

@@ -1,0 +1,55 @@
+#pragma once
+
+#include "database/app_database.h"
+#include "database/sqlite_handle.h"
+#include "database/store_lock.h"
+#include "database/task_snapshot.h"
+
+#include <QMutex>
+
+#include <memory>
+#include <optional>
+
+namespace quorvel {
+
+// The worker side of the store: the connection's state (not yet opened, open, failed,
+// closed), the file lock and the task snapshot. Used only on the worker thread, except
+// filePath().
+class StoreSession final {
+public:
+    explicit StoreSession(DatabaseConnection connection);
+    ~StoreSession();
+
+    // The open connection; opens it at the first call. Throws the kept opening error, or
+    // the closed error, without another attempt.
+    SqliteDatabase &db();
+    void close();
+
+    QDateTime now() const;
+    QString filePath() const;
+
+    // Every task in list order, from the snapshot (loaded or reloaded as needed).
+    QList<TasksTableData> allTasks();
+    // The current keys of the rows with these ids, to find them in the snapshot later.
+    QList<TaskSnapshot::Key> keysForIds(const QStringList &ids);
+    // After a committed write: drop the rows at the old keys, add the rows now stored at
+    // these rowids.
+    void patchTasks(const QList<TaskSnapshot::Key> &removed, const QList<qint64> &rowids);
+    // Housekeeping after each operation.
+    void afterOperation();
+
+private:
+    enum class State { NotOpened, Open, Failed, Closed };
+
+    DatabaseConnection m_connection;
+    State m_state = State::NotOpened;
+    std::optional<DatabaseError> m_error;
+    StoreLock m_lock;
+    std::unique_ptr<SqliteDatabase> m_db;
+    TaskSnapshot m_snapshot;
+    qint64 m_snapshotDataVersion = -1;
+    mutable QMutex m_pathMutex;
+    QString m_path;
+};
+
+} // namespace quorvel

@@ -1,0 +1,47 @@
+#pragma once
+
+#include "database/records.h"
+
+#include <QList>
+
+#include <vector>
+
+namespace quorvel {
+
+class SqliteDatabase;
+class SqliteStatement;
+
+// A tasks_table row with the rowid that breaks ties between equal day and priority.
+struct TaskRow {
+    qint64 rowid = 0;
+    TasksTableData data;
+};
+
+// The one order of task lists: day descending, priority ascending, then rowid ascending.
+// Texts compare as SQLite's BINARY collation does (UTF-8 bytes, that is code point order).
+extern const char *const taskOrderBy;
+int compareAsSqlite(const QString &a, const QString &b);
+bool taskRowLess(const QString &dateA, qint64 priorityA, qint64 rowidA, const QString &dateB, qint64 priorityB,
+                 qint64 rowidB);
+
+// Column list "rowid, id, title, ..., project_id" for the reads below.
+extern const char *const taskColumns;
+
+// Turns result rows (columns as in taskColumns) into records. Repeated day keys and project
+// ids share one string, which keeps large lists compact.
+class TaskRowReader final {
+public:
+    TaskRow read(const SqliteStatement &statement);
+
+private:
+    QString shared(QByteArrayView bytes, QByteArray &lastBytes, QString &lastValue);
+    QByteArray m_createdBytes, m_assignedBytes, m_workedBytes, m_projectBytes;
+    QString m_created, m_assigned, m_worked, m_project;
+};
+
+// Every row in list order, with their rowids in step.
+void readAllTaskRows(SqliteDatabase &db, QList<TasksTableData> &rows, std::vector<qint64> &rowids);
+// The rows with these rowids (missing ones are left out).
+QList<TaskRow> readTaskRowsByRowid(SqliteDatabase &db, const QList<qint64> &rowids);
+
+} // namespace quorvel

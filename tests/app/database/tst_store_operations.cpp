@@ -1,0 +1,333 @@
+// The operations on tasks, projects, days and focus sessions on a real file: main paths,
+// failures with their rollback, and the edge cases that matter to the workspace.
+
+#include "store_test_support.h"
+
+#include <QtTest>
+
+using namespace quorvel;
+using namespace quorvel::test;
+
+namespace {
+QStringList idsOf(const QList<TasksTableData> &tasks)
+{
+    QStringList ids;
+    for (const TasksTableData &t : tasks)
+        ids.append(t.id);
+    return ids;
+}
+} // namespace
+
+class TestStoreOperations : public QObject {
+    Q_OBJECT
+
+private slots:
+    void getAllTasksOrdersByDayThenPriority()
+    {
+        StoreFixture f;
+        await(f.store->createTask(newTask(QStringLiteral("p1"), QStringLiteral("2025-03-02"), 1)));
+        await(f.store->createTask(newTask(QStringLiteral("p0"), QStringLiteral("2025-03-02"), 0)));
+        await(f.store->createTask(newTask(QStringLiteral("n5"), QStringLiteral("2025-03-03"), 5)));
+        QCOMPARE(idsOf(await(f.store->getAllTasks())),
+                 (QStringList{QStringLiteral("n5"), QStringLiteral("p0"), QStringLiteral("p1")}));
+    }
+
+    void createTaskWritesOnlyPresentFields()
+    {
+        StoreFixture f;
+        TasksTableCompanion minimal;
+        minimal.id = QStringLiteral("m");
+        minimal.title = QString();
+        minimal.dateCreated = QStringLiteral("2025-03-01");
+        minimal.dateAssigned = QStringLiteral("2025-03-02");
+        QVERIFY(await(f.store->createTask(minimal)) > 0);
+        const TasksTableData expected{QStringLiteral("m"), QString(), QStringLiteral("2025-03-01"),
+                                      QStringLiteral("2025-03-02"), std::nullopt, false, false, false,
+                                      std::nullopt, std::nullopt, 0, QStringLiteral("work")};
+        const auto tasks = await(f.store->getAllTasks());
+        QCOMPARE(tasks.size(), 1);
+        QVERIFY(tasks.first() == expected);
+    }
+
+    void createTaskFailuresLeaveNothing_data()
+    {
+        QTest::addColumn<bool>("duplicate");
+        QTest::addColumn<bool>("missingTitle");
+        QTest::newRow("existing id") << true << false;
+        QTest::newRow("required field absent") << false << true;
+    }
+    void createTaskFailuresLeaveNothing()
+    {
+        QFETCH(bool, duplicate);
+        QFETCH(bool, missingTitle);
+        StoreFixture f;
+        await(f.store->createTask(newTask(QStringLiteral("a"), QStringLiteral("2025-03-02"), 0)));
+        const auto before = await(f.store->getAllTasks());
+        TasksTableCompanion row = newTask(duplicate ? QStringLiteral("a") : QStringLiteral("b"),
+                                          QStringLiteral("2025-03-05"), 3);
+        if (missingTitle)
+            row.title.reset();
+        QVERIFY(!failureOf(f.store->createTask(row)).isEmpty());
+        QCOMPARE(await(f.store->getAllTasks()), before);
+        // The connection stays usable after a failed statement.
+        await(f.store->createTask(newTask(QStringLiteral("c"), QStringLiteral("2025-03-05"), 0)));
+        QCOMPARE(await(f.store->getAllTasks()).size(), 2);
+        RawDb raw(f.path());
+        QCOMPARE(raw.value(QStringLiteral("SELECT count(*) FROM tasks_table")), QStringLiteral("2"));
+    }
+
+    void deleteThenUndoRestoresTheSameRow()
+    {
+        StoreFixture f;
+        TasksTableCompanion full = newTask(QStringLiteral("a"), QStringLiteral("2025-03-02"), 4,
+                                           QStringLiteral("p9"), true);
+        full.dateCreated = QStringLiteral("2025-02-27");
+        full.isCompleted = true;
+        full.isLocked = true;
+        full.notes = std::optional<QString>(QStringLiteral("**notes**"));
+        full.richNotes = std::optional<QString>(QStringLiteral("[{\"insert\":\"x\"}]"));
+        await(f.store->createTask(full));
+        const TasksTableData original = await(f.store->getAllTasks()).first();
+        QCOMPARE(await(f.store->deleteTask(QStringLiteral("a"))), 1);
+        QCOMPARE(await(f.store->deleteTask(QStringLiteral("a"))), 0);
+        QVERIFY(await(f.store->getAllTasks()).isEmpty());
+        await(f.store->createTask(TasksTableCompanion::fromData(original)));
+        QVERIFY(await(f.store->getAllTasks()).first() == original);
+    }
+
+    void updateTaskFieldsWritesOnlyTheGivenFields()
+    {
+        StoreFixture f;
+        TasksTableCompanion row = newTask(QStringLiteral("a"), QStringLiteral("2025-03-02"), 3);
+        row.isCompleted = true;
+        row.notes = std::optional<QString>(QStringLiteral("keep"));
+        await(f.store->createTask(row));
+        const TasksTableData before = await(f.store->getAllTasks()).first();
+
+        QCOMPARE(await(f.store->updateTaskFields(QStringLiteral("a"), std::nullopt, std::nullopt, std::nullopt, false)),
+                 1);
+        TasksTableData expected = before;
+        expected.isCompleted = false;
+        QVERIFY(await(f.store->getAllTasks()).first() == expected);
+
+        QCOMPARE(await(f.store->updateTaskFields(QStringLiteral("a"), QStringLiteral("renamed"), QString(),
+                                                 QStringLiteral("{}"))),
+                 1);
+        expected.title = QStringLiteral("renamed");
+        expected.notes = QString(); // an empty text stays an empty text, not NULL
+        expected.richNotes = QStringLiteral("{}");
+        QVERIFY(await(f.store->getAllTasks()).first() == expected);
+        RawDb raw(f.path());
+        QCOMPARE(raw.value(QStringLiteral("SELECT typeof(notes) FROM tasks_table")), QStringLiteral("text"));
+
+        QCOMPARE(await(f.store->updateTaskFields(QStringLiteral("missing"), QStringLiteral("x"))), 0);
+    }
+
+    void updateTaskFieldsWithoutFieldsRunsNothing()
+    {
+        StoreFixture f;
+        await(f.store->createTask(newTask(QStringLiteral("a"), QStringLiteral("2025-03-02"), 0)));
+        RawDb raw(f.path());
+        // While another connection holds the write lock, any statement would wait or fail.
+        QVERIFY(raw.exec(QStringLiteral("BEGIN EXCLUSIVE")));
+        QCOMPARE(await(f.store->updateTaskFields(QStringLiteral("a"))), 0);
+        QVERIFY(raw.exec(QStringLiteral("ROLLBACK")));
+    }
+
+    void updateTaskPrioritiesRenumbersInListOrder()
+    {
+        StoreFixture f;
+        await(f.store->createTask(newTask(QStringLiteral("a"), QStringLiteral("2025-03-02"), 7)));
+        await(f.store->createTask(newTask(QStringLiteral("b"), QStringLiteral("2025-03-02"), 9999)));
+        await(f.store->createTask(newTask(QStringLiteral("other"), QStringLiteral("2025-03-01"), 5)));
+        await(f.store->createTask(newTask(QStringLiteral("rest"), QStringLiteral("2025-03-02"), 4)));
+        await(f.store->updateTaskPriorities({QStringLiteral("b"), QStringLiteral("other"), QStringLiteral("a")}));
+        RawDb raw(f.path());
+        QCOMPARE(raw.rows(QStringLiteral("SELECT id, priority FROM tasks_table ORDER BY id")),
+                 (QList<QStringList>{{QStringLiteral("a"), QStringLiteral("2")},
+                                     {QStringLiteral("b"), QStringLiteral("0")},
+                                     {QStringLiteral("other"), QStringLiteral("1")},
+                                     {QStringLiteral("rest"), QStringLiteral("4")}}));
+        QCOMPARE(await(f.store->getAllTasks()), raw.allTasks());
+        await(f.store->updateTaskPriorities({}));
+    }
+
+    void updateTaskPrioritiesRollsBackOnFailure()
+    {
+        StoreFixture f;
+        await(f.store->createTask(newTask(QStringLiteral("a"), QStringLiteral("2025-03-02"), 7)));
+        await(f.store->createTask(newTask(QStringLiteral("b"), QStringLiteral("2025-03-02"), 8)));
+        const auto before = await(f.store->getAllTasks());
+        {
+            RawDb raw(f.path());
+            // A trigger that refuses the second update in the middle of the transaction.
+            QVERIFY(raw.exec(QStringLiteral("CREATE TRIGGER refuse BEFORE UPDATE ON tasks_table WHEN new.id = 'b' "
+                                            "BEGIN SELECT RAISE(ABORT, 'refused'); END;")));
+        }
+        QVERIFY(failureOf(f.store->updateTaskPriorities({QStringLiteral("a"), QStringLiteral("b")}))
+                    .contains(QLatin1String("refused")));
+        RawDb raw(f.path());
+        QCOMPARE(raw.allTasks(), before);
+        QCOMPARE(await(f.store->getAllTasks()), before);
+    }
+
+    void projects()
+    {
+        StoreFixture f;
+        await(f.store->createProject(QStringLiteral("1700000000000000"), QStringLiteral("Side")));
+        QVERIFY(failureOf(f.store->createProject(QStringLiteral("1700000000000000"), QStringLiteral("Other")))
+                    .contains(QLatin1String("UNIQUE")));
+        const auto projects = await(f.store->getProjects());
+        QCOMPARE(projects.size(), 2);
+        QCOMPARE(projects.at(0).id, QStringLiteral("work"));
+        QCOMPARE(projects.at(1).name, QStringLiteral("Side"));
+        QVERIFY(qAbs(projects.at(1).createdAt.secsTo(QDateTime::currentDateTime())) < 600);
+        QCOMPARE(projects.at(1).createdAt.timeSpec(), Qt::LocalTime);
+    }
+
+    void recordedDays()
+    {
+        StoreFixture f;
+        for (const char *day : {"2025-01-09", "2025-01-10", "2024-12-31"})
+            await(f.store->recordStandupDay(QString::fromLatin1(day)));
+        {
+            RawDb raw(f.path());
+            raw.exec(QStringLiteral("UPDATE standup_days SET created_at = 42 WHERE date = '2025-01-09'"));
+        }
+        await(f.store->recordStandupDay(QStringLiteral("2025-01-09")));
+        QCOMPARE(await(f.store->getRecordedStandupDays()),
+                 (QStringList{QStringLiteral("2025-01-10"), QStringLiteral("2025-01-09"), QStringLiteral("2024-12-31")}));
+        RawDb raw(f.path());
+        QCOMPARE(raw.value(QStringLiteral("SELECT created_at FROM standup_days WHERE date='2025-01-09'")),
+                 QStringLiteral("42"));
+    }
+
+    void rollCarriesOpenItemsOfTheLatestDay()
+    {
+        StoreFixture f;
+        await(f.store->recordStandupDay(QStringLiteral("2025-03-01")));
+        await(f.store->recordStandupDay(QStringLiteral("2025-03-03")));
+        await(f.store->createTask(newTask(QStringLiteral("old"), QStringLiteral("2025-03-01"), 0)));
+        TasksTableCompanion blocker = newTask(QStringLiteral("X"), QStringLiteral("2025-03-03"), 2,
+                                              QStringLiteral("p7"), true);
+        blocker.dateCreated = QStringLiteral("2025-02-20");
+        blocker.notes = std::optional<QString>(std::nullopt);
+        blocker.richNotes = std::optional<QString>(QStringLiteral("{\"doc\":1}"));
+        blocker.isLocked = true;
+        await(f.store->createTask(blocker));
+        TasksTableCompanion done = newTask(QStringLiteral("done"), QStringLiteral("2025-03-03"), 1);
+        done.isCompleted = true;
+        await(f.store->createTask(done));
+
+        await(f.store->rollOpenItemsForward(QStringLiteral("2025-03-03"), QStringLiteral("2025-03-05")));
+        const auto afterOnce = await(f.store->getAllTasks());
+        RawDb raw(f.path());
+        QCOMPARE(afterOnce, raw.allTasks());
+        const TasksTableData copy = afterOnce.first();
+        const TasksTableData expected{QStringLiteral("X_roll_2025-03-05"), QStringLiteral("title of X"),
+                                      QStringLiteral("2025-02-20"), QStringLiteral("2025-03-05"),
+                                      QStringLiteral("2025-03-05"), false, false, true, std::nullopt,
+                                      QStringLiteral("{\"doc\":1}"), 2, QStringLiteral("p7")};
+        QVERIFY(copy == expected);
+        QCOMPARE(idsOf(afterOnce), (QStringList{QStringLiteral("X_roll_2025-03-05"), QStringLiteral("done"),
+                                                QStringLiteral("X"), QStringLiteral("old")}));
+        QCOMPARE(await(f.store->getRecordedStandupDays()),
+                 (QStringList{QStringLiteral("2025-03-05"), QStringLiteral("2025-03-03"), QStringLiteral("2025-03-01")}));
+
+        // Again: nothing new. After the user deleted the copy: it comes back.
+        await(f.store->rollOpenItemsForward(QStringLiteral("2025-03-03"), QStringLiteral("2025-03-05")));
+        QCOMPARE(await(f.store->getAllTasks()), afterOnce);
+        await(f.store->deleteTask(QStringLiteral("X_roll_2025-03-05")));
+        await(f.store->rollOpenItemsForward(QStringLiteral("2025-03-03"), QStringLiteral("2025-03-05")));
+        QCOMPARE(await(f.store->getAllTasks()).size(), afterOnce.size());
+        // A copy of a copy grows the id.
+        await(f.store->rollOpenItemsForward(QStringLiteral("2025-03-05"), QStringLiteral("2025-03-06")));
+        QCOMPARE(await(f.store->getAllTasks()).first().id, QStringLiteral("X_roll_2025-03-05_roll_2025-03-06"));
+    }
+
+    void rollWithEqualDaysDoesNothing()
+    {
+        StoreFixture f;
+        await(f.store->createTask(newTask(QStringLiteral("a"), QStringLiteral("2025-03-03"), 0)));
+        await(f.store->rollOpenItemsForward(QStringLiteral("2025-03-03"), QStringLiteral("2025-03-03")));
+        QCOMPARE(await(f.store->getAllTasks()).size(), 1);
+        QVERIFY(await(f.store->getRecordedStandupDays()).isEmpty());
+    }
+
+    void rollFailureLeavesNothing()
+    {
+        StoreFixture f;
+        await(f.store->createTask(newTask(QStringLiteral("a"), QStringLiteral("2025-03-03"), 0)));
+        await(f.store->createTask(newTask(QStringLiteral("b"), QStringLiteral("2025-03-03"), 1)));
+        // The id of b's copy exists on another day, so its insert fails halfway.
+        await(f.store->createTask(newTask(QStringLiteral("b_roll_2025-03-05"), QStringLiteral("2025-01-01"), 0)));
+        const auto before = await(f.store->getAllTasks());
+        QVERIFY(failureOf(f.store->rollOpenItemsForward(QStringLiteral("2025-03-03"), QStringLiteral("2025-03-05")))
+                    .contains(QLatin1String("UNIQUE")));
+        QCOMPARE(await(f.store->getAllTasks()), before);
+        QVERIFY(await(f.store->getRecordedStandupDays()).isEmpty());
+        RawDb raw(f.path());
+        QCOMPARE(raw.allTasks(), before);
+    }
+
+    void seedWorkDemoHistory()
+    {
+        StoreFixture f;
+        await(f.store->seedWorkDemoHistory());
+        const auto tasks = await(f.store->getAllTasks());
+        QCOMPARE(tasks.size(), 8);
+        QVERIFY(await(f.store->getRecordedStandupDays()).isEmpty());
+        const TasksTableData expected{QStringLiteral("work_demo_2025-06-18_2"), QStringLiteral("Reviewed release checklist"),
+                                      QStringLiteral("2025-06-18"), QStringLiteral("2025-06-18"),
+                                      QStringLiteral("2025-06-18"), true, false, false,
+                                      QStringLiteral("Demo history for previewing project navigation."),
+                                      std::nullopt, 2, QStringLiteral("work")};
+        QVERIFY(std::find(tasks.begin(), tasks.end(), expected) != tasks.end());
+        QCOMPARE(idsOf(tasks),
+                 (QStringList{QStringLiteral("work_demo_2026-07-17_7"), QStringLiteral("work_demo_2026-05-08_6"),
+                              QStringLiteral("work_demo_2026-03-24_5"), QStringLiteral("work_demo_2026-01-15_4"),
+                              QStringLiteral("work_demo_2025-11-07_3"), QStringLiteral("work_demo_2025-06-18_2"),
+                              QStringLiteral("work_demo_2025-02-12_0"), QStringLiteral("work_demo_2025-02-12_1")}));
+        QCOMPARE(tasks.at(4).isCompleted, false);
+        QCOMPARE(tasks.at(1).isCompleted, false);
+        QCOMPARE(tasks.at(7).title, QStringLiteral("Follow up on design review"));
+
+        // A renamed demo row keeps its name; a deleted one comes back as it was.
+        await(f.store->updateTaskFields(QStringLiteral("work_demo_2026-07-17_7"), QStringLiteral("mine")));
+        await(f.store->deleteTask(QStringLiteral("work_demo_2025-06-18_2")));
+        await(f.store->seedWorkDemoHistory());
+        const auto again = await(f.store->getAllTasks());
+        QCOMPARE(again.size(), 8);
+        QCOMPARE(again.first().title, QStringLiteral("mine"));
+        QVERIFY(std::find(again.begin(), again.end(), expected) != again.end());
+    }
+
+    void focusSessions()
+    {
+        StoreFixture f;
+        f.clock->current = QDateTime(QDate(2025, 3, 5), QTime(9, 30));
+        await(f.store->recordFocusSession(true, 1500));
+        await(f.store->recordFocusSession(false, 0));
+        await(f.store->recordFocusSession(false, -3));
+        f.clock->current = QDateTime(QDate(2025, 3, 4), QTime(23, 0));
+        await(f.store->recordFocusSession(false, 60));
+        f.clock->current = QDateTime(QDate(2025, 3, 6), QTime(0, 0, 5));
+        await(f.store->recordFocusSession(true, 3600)); // began the evening before: filed under the new day
+        const auto sessions = await(f.store->getFocusSessions());
+        QCOMPARE(sessions.size(), 3);
+        QCOMPARE(sessions.at(0).date, QStringLiteral("2025-03-06"));
+        QCOMPARE(sessions.at(1).date, QStringLiteral("2025-03-05"));
+        QCOMPARE(sessions.at(2).date, QStringLiteral("2025-03-04"));
+        QCOMPARE(sessions.at(1).seconds, 1500);
+        QVERIFY(sessions.at(1).completed);
+        QCOMPARE(sessions.at(1).id, QString::number(QDateTime(QDate(2025, 3, 5), QTime(9, 30)).toMSecsSinceEpoch() * 1000));
+        QCOMPARE(sessions.at(1).id.size(), 16);
+
+        // The same instant twice: the ids collide and the second one fails.
+        QVERIFY(!failureOf(f.store->recordFocusSession(true, 5)).isEmpty());
+        QCOMPARE(await(f.store->getFocusSessions()).size(), 3);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestStoreOperations)
+#include "tst_store_operations.moc"
