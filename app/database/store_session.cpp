@@ -4,6 +4,8 @@
 
 #include <QMutexLocker>
 
+#include <algorithm>
+
 namespace quorvel {
 
 StoreSession::StoreSession(DatabaseConnection connection) : m_connection(std::move(connection)) {}
@@ -86,8 +88,12 @@ QList<TaskSnapshot::Key> StoreSession::keysForIds(const QStringList &ids)
     for (const QString &id : ids) {
         select.reset();
         select.bind(1, id);
-        if (select.step())
-            keys.append({select.text(1), select.integer(2), select.integer(0)});
+        if (!select.step())
+            continue;
+        const qint64 rowid = select.integer(0);
+        // A list may name a row twice; it must still come back once.
+        if (std::none_of(keys.cbegin(), keys.cend(), [rowid](const TaskSnapshot::Key &k) { return k.rowid == rowid; }))
+            keys.append({select.text(1), select.integer(2), rowid});
     }
     return keys;
 }

@@ -1,0 +1,174 @@
+// getAllTasks answers from a snapshot after the first read. Whatever happens to the file,
+// through the store or through another connection, its answer must equal a fresh read.
+// Long random sequences with fixed seeds, so a failure can be replayed.
+
+#include "store_test_support.h"
+
+#include <QRandomGenerator>
+#include <QtTest>
+
+using namespace quorvel;
+using namespace quorvel::test;
+
+class TestStoreSnapshot : public QObject {
+    Q_OBJECT
+
+    QRandomGenerator m_random;
+    QStringList m_knownIds;
+
+    int pick(int bound) { return int(m_random.bounded(bound)); }
+    QString day() { return QStringLiteral("2025-03-0%1").arg(1 + pick(6)); }
+    QString someId()
+    {
+        if (m_knownIds.isEmpty() || pick(10) == 0)
+            return QStringLiteral("ghost%1").arg(pick(5));
+        return m_knownIds.at(pick(int(m_knownIds.size())));
+    }
+    std::optional<QString> maybeText()
+    {
+        switch (pick(4)) {
+        case 0:
+            return std::nullopt;
+        case 1:
+            return QString();
+        case 2:
+            return QStringLiteral("ü note \U0001F600 %1").arg(pick(100));
+        default:
+            return QStringLiteral("note %1").arg(pick(100));
+        }
+    }
+
+    void createOne(AppDatabase &store)
+    {
+        const QString id = pick(15) == 0 && !m_knownIds.isEmpty() ? someId() : QStringLiteral("t%1").arg(pick(1 << 30));
+        TasksTableCompanion row = newTask(id, day(), pick(4) == 0 ? 9999 : pick(5),
+                                          pick(2) ? QStringLiteral("work") : QStringLiteral("p%1").arg(pick(3)),
+                                          pick(3) == 0);
+        if (pick(3) == 0)
+            row.priority.reset();
+        row.notes = maybeText();
+        row.isCompleted = pick(3) == 0;
+        try {
+            await(store.createTask(row));
+            m_knownIds.append(id);
+        } catch (const DatabaseError &) {
+        }
+    }
+
+    void step(AppDatabase &store, RawDb &raw)
+    {
+        const int kind = pick(10);
+        if (qEnvironmentVariableIsSet("STORE_TRACE"))
+            qInfo("step kind %d", kind);
+        switch (kind) {
+        case 0:
+        case 1:
+            createOne(store);
+            break;
+        case 2: {
+            const bool title = pick(2), notes = pick(2), rich = pick(2), done = pick(2);
+            await(store.updateTaskFields(someId(), title ? std::optional<QString>(QStringLiteral("renamed %1").arg(pick(9))) : std::nullopt,
+                                         notes ? std::optional<QString>(QStringLiteral("n")) : std::nullopt,
+                                         rich ? std::optional<QString>(QStringLiteral("{}")) : std::nullopt,
+                                         done ? std::optional<bool>(pick(2)) : std::nullopt));
+            break;
+        }
+        case 3:
+            await(store.deleteTask(someId()));
+            break;
+        case 4: {
+            QStringList ids;
+            for (int i = pick(6); i > 0; --i)
+                ids.append(someId());
+            await(store.updateTaskPriorities(ids));
+            break;
+        }
+        case 5: {
+            const QString from = day();
+            const QString to = day();
+            try {
+                await(store.rollOpenItemsForward(from, to));
+                for (const TasksTableData &t : raw.allTasks())
+                    if (!m_knownIds.contains(t.id))
+                        m_knownIds.append(t.id);
+            } catch (const DatabaseError &) {
+            }
+            break;
+        }
+        case 6:
+            if (pick(5) == 0)
+                await(store.seedWorkDemoHistory());
+            break;
+        case 7: {
+            // Another connection changes the file behind the store's back.
+            const QString id = someId();
+            switch (pick(3)) {
+            case 0:
+                raw.exec(QStringLiteral("UPDATE tasks_table SET priority = %1, date_assigned = '%2' WHERE id = '%3'")
+                             .arg(pick(5))
+                             .arg(day(), id));
+                break;
+            case 1:
+                raw.exec(QStringLiteral("DELETE FROM tasks_table WHERE id = '%1'").arg(id));
+                break;
+            default:
+                raw.exec(QStringLiteral("INSERT OR IGNORE INTO tasks_table (id, title, date_created, date_assigned) "
+                                        "VALUES ('ext%1', 'outside', '2025-03-01', '%2')")
+                             .arg(pick(1000))
+                             .arg(day()));
+                break;
+            }
+            break;
+        }
+        default:
+            break; // only the read below
+        }
+    }
+
+private slots:
+    void answersEqualAFreshRead_data()
+    {
+        QTest::addColumn<quint32>("seed");
+        for (quint32 seed : {1u, 2u, 3u, 20250305u})
+            QTest::newRow(qPrintable(QStringLiteral("seed %1").arg(seed))) << seed;
+    }
+    void answersEqualAFreshRead()
+    {
+        QFETCH(quint32, seed);
+        m_random.seed(seed);
+        m_knownIds.clear();
+        StoreFixture f;
+        await(f.store->getProjects());
+        RawDb raw(f.path());
+        for (int i = 0; i < 400; ++i) {
+            step(*f.store, raw);
+            // Reads come now and then, so several writes can pile up between two of them.
+            if (pick(3) == 0 || i == 399) {
+                const QList<TasksTableData> answer = await(f.store->getAllTasks());
+                const QList<TasksTableData> fresh = raw.allTasks();
+                if (answer != fresh)
+                    QFAIL(qPrintable(QStringLiteral("differs from a fresh read after step %1 (%2 vs %3 rows)")
+                                         .arg(i)
+                                         .arg(answer.size())
+                                         .arg(fresh.size())));
+            }
+        }
+        QVERIFY(raw.allTasks().size() > 20);
+    }
+
+    // A list the caller still holds is not changed by later writes.
+    void handedOutListsStayAsTheyWere()
+    {
+        StoreFixture f;
+        await(f.store->createTask(newTask(QStringLiteral("a"), QStringLiteral("2025-03-02"), 0)));
+        const QList<TasksTableData> held = await(f.store->getAllTasks());
+        const QList<TasksTableData> copy(held.begin(), held.end());
+        await(f.store->updateTaskFields(QStringLiteral("a"), QStringLiteral("changed")));
+        await(f.store->createTask(newTask(QStringLiteral("b"), QStringLiteral("2025-03-02"), 1)));
+        QCOMPARE(held, copy);
+        QCOMPARE(await(f.store->getAllTasks()).size(), 2);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestStoreSnapshot)
+#include "tst_store_snapshot.moc"
