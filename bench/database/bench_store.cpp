@@ -1,0 +1,304 @@
+// The store's reads and writes on generated histories, each beside the floor: a raw
+// prepared-statement loop reading the same rows into plain structs.
+//
+// Counters: ui_max_gap_ms is the longest the UI thread went without running its event loop
+// during the case (a 1 ms timer watches it); peak_rss_mb is the process's peak so far.
+
+#include "database/app_database.h"
+#include "history_generator.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFuture>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <benchmark/benchmark.h>
+#include <sqlite3.h>
+#include <sys/resource.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+using namespace quorvel;
+
+namespace {
+
+class Folder final : public toolkit::DocumentsFolder {
+public:
+    explicit Folder(QString path) : m_path(std::move(path)) {}
+    QString documentsPath() const override { return m_path; }
+
+private:
+    QString m_path;
+};
+
+class SystemClock final : public toolkit::Clock {
+public:
+    QDateTime now() const override { return QDateTime::currentDateTime(); }
+};
+
+// Watches the UI thread: the longest stretch between two runs of its event loop.
+class UiWatch {
+public:
+    UiWatch()
+    {
+        m_timer.setInterval(1);
+        QObject::connect(&m_timer, &QTimer::timeout, [this] {
+            const qint64 now = m_clock.nsecsElapsed();
+            if (m_last >= 0)
+                m_maxGapNs = std::max(m_maxGapNs, now - m_last);
+            m_last = now;
+        });
+        m_clock.start();
+        m_timer.start();
+    }
+    double maxGapMs() const { return double(m_maxGapNs) / 1e6; }
+
+private:
+    QTimer m_timer;
+    QElapsedTimer m_clock;
+    qint64 m_last = -1;
+    qint64 m_maxGapNs = 0;
+};
+
+template<typename T>
+T await(QFuture<T> future)
+{
+    while (!future.isFinished())
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+    if constexpr (std::is_void_v<T>)
+        future.waitForFinished();
+    else
+        return future.result();
+}
+
+double peakRssMb()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return double(usage.ru_maxrss) / 1024.0;
+}
+
+const bench::HistoryFile &history(qint64 rows)
+{
+    static std::map<qint64, bench::HistoryFile> histories;
+    auto it = histories.find(rows);
+    if (it == histories.end())
+        it = histories.emplace(rows, bench::cachedHistory({rows, 20250305})).first;
+    return it->second;
+}
+
+// A fresh copy of the history in a temp folder with a store on it, the way the workspace
+// holds one: it keeps the last task list it received.
+struct Workspace {
+    QTemporaryDir dir;
+    std::unique_ptr<AppDatabase> store;
+    QList<TasksTableData> tasks;
+
+    explicit Workspace(qint64 rows)
+    {
+        bench::copyHistoryTo(history(rows), dir.path());
+        store = std::make_unique<AppDatabase>(
+            AppDatabase::openConnection(std::make_shared<Folder>(dir.path()), std::make_shared<SystemClock>()));
+    }
+    void reload() { tasks = await(store->getAllTasks()); }
+};
+
+struct PlainTask {
+    std::string id, title, dateCreated, dateAssigned, dateWorkedOn;
+    bool isCompleted, isLocked, isBlocker;
+    std::string notes, richNotes;
+    long long priority;
+    std::string projectId;
+};
+
+std::string column(sqlite3_stmt *s, int i)
+{
+    const auto *text = reinterpret_cast<const char *>(sqlite3_column_text(s, i));
+    return text ? std::string(text, size_t(sqlite3_column_bytes(s, i))) : std::string();
+}
+
+void BM_Floor_RawRead(benchmark::State &state)
+{
+    const auto &file = history(state.range(0));
+    sqlite3 *db = nullptr;
+    sqlite3_open_v2(file.path.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr);
+    for (auto _ : state) {
+        sqlite3_stmt *s = nullptr;
+        sqlite3_prepare_v2(db,
+                           "SELECT id, title, date_created, date_assigned, date_worked_on, is_completed, is_locked, "
+                           "is_blocker, notes, rich_notes, priority, project_id FROM tasks_table "
+                           "ORDER BY date_assigned DESC, priority ASC, rowid ASC",
+                           -1, &s, nullptr);
+        std::vector<PlainTask> rows;
+        while (sqlite3_step(s) == SQLITE_ROW)
+            rows.push_back({column(s, 0), column(s, 1), column(s, 2), column(s, 3), column(s, 4),
+                            sqlite3_column_int(s, 5) != 0, sqlite3_column_int(s, 6) != 0,
+                            sqlite3_column_int(s, 7) != 0, column(s, 8), column(s, 9), sqlite3_column_int64(s, 10),
+                            column(s, 11)});
+        sqlite3_finalize(s);
+        benchmark::DoNotOptimize(rows.data());
+        state.counters["rows"] = double(rows.size());
+    }
+    sqlite3_close(db);
+    state.counters["peak_rss_mb"] = peakRssMb();
+}
+
+// The first read of a store: the rows as the app holds them, delivered on the UI thread.
+// Opening (lock, checks, migrations) is done by an earlier operation and not timed.
+void BM_GetAllTasks_Cold(benchmark::State &state)
+{
+    double maxGap = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto ws = std::make_unique<Workspace>(state.range(0));
+        await(ws->store->getProjects());
+        UiWatch watch;
+        state.ResumeTiming();
+        ws->reload();
+        state.PauseTiming();
+        maxGap = std::max(maxGap, watch.maxGapMs());
+        state.counters["rows"] = double(ws->tasks.size());
+        ws.reset();
+        state.ResumeTiming();
+    }
+    state.counters["ui_max_gap_ms"] = maxGap;
+    state.counters["peak_rss_mb"] = peakRssMb();
+}
+
+// Opening itself: lock, header and quick check, migration check, before-open step.
+void BM_Open(benchmark::State &state)
+{
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto ws = std::make_unique<Workspace>(state.range(0));
+        state.ResumeTiming();
+        await(ws->store->getProjects());
+        state.PauseTiming();
+        ws.reset();
+        state.ResumeTiming();
+    }
+}
+
+// What the workspace does after every change: the write, then the full list again. Only the
+// read is timed here; the writes have their own cases below.
+void BM_GetAllTasks_AfterWrite(benchmark::State &state)
+{
+    Workspace ws(state.range(0));
+    ws.reload();
+    const QString id = ws.tasks.at(ws.tasks.size() / 2).id;
+    UiWatch watch;
+    int n = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        await(ws.store->updateTaskFields(id, QStringLiteral("renamed %1").arg(++n)));
+        state.ResumeTiming();
+        ws.reload();
+    }
+    state.counters["ui_max_gap_ms"] = watch.maxGapMs();
+    state.counters["peak_rss_mb"] = peakRssMb();
+}
+
+void BM_ProjectsAndFocus(benchmark::State &state)
+{
+    Workspace ws(state.range(0));
+    await(ws.store->getProjects());
+    for (auto _ : state) {
+        auto projects = await(ws.store->getProjects());
+        auto sessions = await(ws.store->getFocusSessions());
+        benchmark::DoNotOptimize(projects.size() + sessions.size());
+    }
+}
+
+// One day of carry-forward, with the workspace holding the list as it would.
+void BM_RollOpenItemsForward(benchmark::State &state)
+{
+    Workspace ws(state.range(0));
+    ws.reload();
+    QDate from = QDate::fromString(history(state.range(0)).lastDay, Qt::ISODate);
+    UiWatch watch;
+    for (auto _ : state) {
+        const QDate to = from.addDays(1);
+        await(ws.store->rollOpenItemsForward(from.toString(Qt::ISODate), to.toString(Qt::ISODate)));
+        state.PauseTiming();
+        ws.reload();
+        from = to;
+        state.ResumeTiming();
+    }
+    state.counters["ui_max_gap_ms"] = watch.maxGapMs();
+}
+
+void BM_UpdateTaskPriorities20(benchmark::State &state)
+{
+    Workspace ws(state.range(0));
+    ws.reload();
+    QStringList ids;
+    for (int i = 0; i < 20; ++i)
+        ids.append(ws.tasks.at(i).id);
+    UiWatch watch;
+    for (auto _ : state) {
+        std::reverse(ids.begin(), ids.end());
+        await(ws.store->updateTaskPriorities(ids));
+        state.PauseTiming();
+        ws.reload();
+        state.ResumeTiming();
+    }
+    state.counters["ui_max_gap_ms"] = watch.maxGapMs();
+}
+
+void BM_CreateTask(benchmark::State &state)
+{
+    Workspace ws(state.range(0));
+    ws.reload();
+    const QString day = history(state.range(0)).lastDay;
+    int n = 0;
+    UiWatch watch;
+    for (auto _ : state) {
+        TasksTableCompanion row;
+        row.id = QStringLiteral("bench%1").arg(++n);
+        row.title = QString();
+        row.dateCreated = day;
+        row.dateAssigned = day;
+        row.dateWorkedOn = std::optional<QString>(day);
+        row.notes = std::optional<QString>(QString());
+        row.priority = 9999;
+        row.projectId = QStringLiteral("work");
+        row.isBlocker = false;
+        await(ws.store->createTask(row));
+        state.PauseTiming();
+        ws.reload();
+        state.ResumeTiming();
+    }
+    state.counters["ui_max_gap_ms"] = watch.maxGapMs();
+}
+
+void sizes(benchmark::internal::Benchmark *b)
+{
+    const QByteArray env = qgetenv("QUORVEL_BENCH_SIZES");
+    const QList<QByteArray> list = (env.isEmpty() ? QByteArray("10000,100000,1000000") : env).split(',');
+    for (const QByteArray &size : list)
+        b->Arg(size.toLongLong());
+    b->Unit(benchmark::kMillisecond)->UseRealTime();
+}
+
+} // namespace
+
+BENCHMARK(BM_Floor_RawRead)->Apply(sizes)->Iterations(3);
+BENCHMARK(BM_GetAllTasks_Cold)->Apply(sizes)->Iterations(3);
+BENCHMARK(BM_Open)->Apply(sizes)->Iterations(3);
+BENCHMARK(BM_GetAllTasks_AfterWrite)->Apply(sizes)->Iterations(10);
+BENCHMARK(BM_ProjectsAndFocus)->Apply(sizes);
+BENCHMARK(BM_RollOpenItemsForward)->Apply(sizes)->Iterations(10);
+BENCHMARK(BM_UpdateTaskPriorities20)->Apply(sizes)->Iterations(10);
+BENCHMARK(BM_CreateTask)->Apply(sizes)->Iterations(10);
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
