@@ -16,49 +16,63 @@ using Json = nlohmann::ordered_json;
 constexpr int maxDepth = 32;
 constexpr int maxKeysPerObject = 1000;
 
-struct Rejected {};
-
 QString qtext(const std::string &text)
 {
     return QString::fromUtf8(text.data(), qsizetype(text.size()));
 }
 
-std::optional<Json> parseLimited(const QString &text)
+// A scan ahead of the parser: the parser's own callback re-walks the enclosing array at
+// every object's end, which is quadratic in the number of operations.
+bool withinLimits(const QByteArray &bytes)
 {
-    const QByteArray bytes = text.toUtf8();
-    std::vector<int> keyCounts;
-    auto guard = [&keyCounts](int depth, Json::parse_event_t event, Json &) {
-        switch (event) {
-        case Json::parse_event_t::object_start:
-        case Json::parse_event_t::array_start:
-            if (depth >= maxDepth)
-                throw Rejected{};
-            if (event == Json::parse_event_t::object_start)
-                keyCounts.push_back(0);
+    std::vector<int> keyCounts; // per open container; -1 for an array
+    bool inString = false;
+    bool escaped = false;
+    for (const char c : bytes) {
+        if (inString) {
+            if (escaped)
+                escaped = false;
+            else if (c == '\\')
+                escaped = true;
+            else if (c == '"')
+                inString = false;
+            continue;
+        }
+        switch (c) {
+        case '"':
+            inString = true;
             break;
-        case Json::parse_event_t::object_end:
+        case '{':
+        case '[':
+            if (keyCounts.size() >= std::size_t(maxDepth))
+                return false;
+            keyCounts.push_back(c == '{' ? 0 : -1);
+            break;
+        case '}':
+        case ']':
             if (!keyCounts.empty())
                 keyCounts.pop_back();
             break;
-        case Json::parse_event_t::key:
-            if (!keyCounts.empty() && ++keyCounts.back() > maxKeysPerObject)
-                throw Rejected{};
+        case ':':
+            if (!keyCounts.empty() && keyCounts.back() >= 0 && ++keyCounts.back() > maxKeysPerObject)
+                return false;
             break;
         default:
             break;
         }
-        return true;
-    };
-    try {
-        Json json = Json::parse(bytes.constBegin(), bytes.constEnd(), guard, false);
-        if (json.is_discarded())
-            return std::nullopt;
-        return json;
-    } catch (const Rejected &) {
-        return std::nullopt;
-    } catch (const Json::exception &) {
-        return std::nullopt;
     }
+    return true;
+}
+
+std::optional<Json> parseLimited(const QString &text)
+{
+    const QByteArray bytes = text.toUtf8();
+    if (!withinLimits(bytes))
+        return std::nullopt;
+    Json json = Json::parse(bytes.constBegin(), bytes.constEnd(), nullptr, false);
+    if (json.is_discarded())
+        return std::nullopt;
+    return json;
 }
 
 enum class Verdict { keep, drop, reject };

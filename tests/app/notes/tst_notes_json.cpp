@@ -190,6 +190,18 @@ private Q_SLOTS:
         QVERIFY(!fromRichJson(json));
     }
 
+    // Hundreds of thousands of operations: reading must stay linear in their number.
+    void largeDocumentRoundTrip()
+    {
+        QList<NotesLine> lines;
+        for (int i = 0; i < 100000; ++i)
+            lines.append(line({run("item "), run(QString::number(i), {flag("b")})}, block(i % 2 ? "ul" : "ol")));
+        const NotesDocument doc = document(lines);
+        const std::optional<NotesDocument> back = fromRichJson(toRichJson(doc));
+        QVERIFY(back);
+        QVERIFY(*back == doc);
+    }
+
     void wideEmbedObjectIsRefusedQuickly()
     {
         QString fields;
