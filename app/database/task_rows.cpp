@@ -78,19 +78,41 @@ TaskRow TaskRowReader::read(const SqliteStatement &s)
 
 void readAllTaskRows(SqliteDatabase &db, QList<TasksTableData> &rows, std::vector<qint64> &rowids)
 {
-    const QByteArray sql = QByteArray("SELECT ") + taskColumns + " FROM tasks_table" + taskOrderBy;
+    // A plain scan in rowid order, sorted here: SQLite's sorter would copy every record,
+    // notes included, while an index permutation only moves pointers. Ties are already in
+    // rowid order, so a stable sort by day and priority gives the full order.
+    const QByteArray sql = QByteArray("SELECT ") + taskColumns + " FROM tasks_table ORDER BY rowid";
     SqliteStatement select = db.prepare(sql.constData());
     // max(rowid) is a cheap upper bound of the row count for tables that only grow.
-    const qsizetype expected = qsizetype(std::clamp<qint64>(db.queryInteger("SELECT max(rowid) FROM tasks_table"), 0, 8'000'000));
+    const qsizetype expected =
+        qsizetype(std::clamp<qint64>(db.queryInteger("SELECT max(rowid) FROM tasks_table"), 0, 8'000'000));
+    std::vector<TaskRow> scanned;
+    scanned.reserve(size_t(expected));
+    TaskRowReader reader;
+    while (select.step())
+        scanned.push_back(reader.read(select));
+
+    std::vector<quint32> order(scanned.size());
+    for (size_t i = 0; i < order.size(); ++i)
+        order[i] = quint32(i);
+    std::stable_sort(order.begin(), order.end(), [&scanned](quint32 a, quint32 b) {
+        const TasksTableData &x = scanned[a].data;
+        const TasksTableData &y = scanned[b].data;
+        if (!x.dateAssigned.isSharedWith(y.dateAssigned)) {
+            const int days = compareAsSqlite(x.dateAssigned, y.dateAssigned);
+            if (days != 0)
+                return days > 0;
+        }
+        return x.priority < y.priority;
+    });
+
     rows.clear();
     rowids.clear();
-    rows.reserve(expected);
-    rowids.reserve(size_t(expected));
-    TaskRowReader reader;
-    while (select.step()) {
-        TaskRow row = reader.read(select);
-        rowids.push_back(row.rowid);
-        rows.append(std::move(row.data));
+    rows.reserve(qsizetype(order.size()));
+    rowids.reserve(order.size());
+    for (quint32 index : order) {
+        rowids.push_back(scanned[index].rowid);
+        rows.append(std::move(scanned[index].data));
     }
 }
 
