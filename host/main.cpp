@@ -1,7 +1,16 @@
 #include <QApplication>
+#include <QDBusConnection>
+#include <QIcon>
+#include <QLoggingCategory>
 
+#include "app_delegate.h"
 #include "main_window.h"
+#include "notifications/notification_services.h"
+#include "platform/single_instance.h"
 #include "quorvel/toolkit/view_controller.h"
+#include "version/version_handler.h"
+
+using namespace quorvel::host;
 
 int main(int argc, char *argv[])
 {
@@ -10,14 +19,47 @@ int main(int argc, char *argv[])
     QApplication::setApplicationName(QStringLiteral("Quorvel"));
     QApplication::setApplicationVersion(QStringLiteral(QUORVEL_VERSION));
     QApplication::setDesktopFileName(QStringLiteral("app.quorvel.Quorvel"));
+    QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("app.quorvel.Quorvel"),
+                                                 QIcon(QStringLiteral(":/icons/app.quorvel.Quorvel.svg"))));
+    // Hiding the last window never ends the program.
     QApplication::setQuitOnLastWindowClosed(false);
 
-    quorvel::host::MainWindow window;
+    // A second start shows the running program and leaves.
+    std::unique_ptr<SingleInstance> instance = createSingleInstance();
+    MainWindow *window = nullptr;
+    AppDelegate *delegate = nullptr;
+    switch (instance->claim([&delegate] {
+        if (delegate)
+            delegate->reopen();
+    })) {
+    case SingleInstance::Claim::secondary:
+        if (instance->activatePrimary())
+            return 0;
+        qWarning("Quorvel is already running but did not answer; starting anyway");
+        break;
+    case SingleInstance::Claim::unavailable:
+        qWarning("No session bus: running without the single-instance check");
+        break;
+    case SingleInstance::Claim::primary:
+        break;
+    }
+
+    NotificationServices notifications = createNotificationServices();
+    MainWindow mainWindow;
+    window = &mainWindow;
+    AppDelegate appDelegate(window, {notifications.center.get(), notifications.settingsOpener.get(),
+                                     notifications.clock, bundleInformation()});
+    delegate = &appDelegate;
+    appDelegate.applicationDidFinishLaunching();
+
+    // App starts only once its plug-ins and channels are in place.
     QString error;
-    if (!window.viewController()->start(&error)) {
+    if (!window->viewController()->start(&error)) {
         qCritical("%s", qPrintable(error));
         return 1;
     }
-    window.show();
-    return QApplication::exec();
+    window->show();
+    const int status = QApplication::exec();
+    delegate = nullptr;
+    return status;
 }

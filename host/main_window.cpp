@@ -1,7 +1,8 @@
 #include "main_window.h"
 
+#include <QApplication>
 #include <QCloseEvent>
-#include <QGuiApplication>
+#include <QMenuBar>
 #include <QScreen>
 
 #include "platform/platform_services.h"
@@ -9,24 +10,28 @@
 
 namespace quorvel::host {
 
-MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent)
+MainWindow::MainWindow(QRect initialFrame, QString appLibraryPath, QWidget *parent) : QMainWindow(parent)
 {
     setObjectName(QStringLiteral("mainWindow"));
     setWindowTitle(QStringLiteral("Quorvel"));
+    setGeometry(initialFrame);
 
     // 1. The view controller that hosts App.
-    m_viewController = new toolkit::ViewController(toolkit::ViewController::defaultAppLibraryPath(), this);
-    // 2.-3. Keep the frame the window was made with.
+    if (appLibraryPath.isEmpty())
+        appLibraryPath = toolkit::ViewController::defaultAppLibraryPath();
+    m_viewController = new toolkit::ViewController(appLibraryPath, this);
+    // 2.-3. Installing the content must not change the frame the window was made with.
     const QRect frame = geometry();
     setCentralWidget(m_viewController);
     setGeometry(frame);
     // 4. Never released on close: closing only hides.
     setAttribute(Qt::WA_DeleteOnClose, false);
-    // 5.-6. Minimum size, and a comfortable first size.
+    // 5.-6. Minimum size, and a comfortable size when made smaller than that.
     setMinimumSize(900, 620);
-    if (width() < 1180 || height() < 760) {
+    if (frame.width() < 1180 || frame.height() < 760) {
         resize(1180, 760);
-        if (const QScreen *screen = QGuiApplication::primaryScreen()) {
+        const QScreen *screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
+        if (screen) {
             QRect centred(QPoint(), size());
             centred.moveCenter(screen->availableGeometry().center());
             move(centred.topLeft());
@@ -34,6 +39,20 @@ MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent)
     }
     // 7. Platform plug-ins.
     registerPlatformServices(m_viewController->plugins());
+
+    // The application menu; the program ends only here or by the system.
+    QMenu *appMenu = menuBar()->addMenu(QStringLiteral("Quorvel"));
+    appMenu->setObjectName(QStringLiteral("applicationMenu"));
+    m_quit = appMenu->addAction(QStringLiteral("Quit"));
+    m_quit->setObjectName(QStringLiteral("quitAction"));
+    m_quit->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
+    m_quit->setShortcutContext(Qt::ApplicationShortcut);
+    connect(m_quit, &QAction::triggered, qApp, &QApplication::quit, Qt::QueuedConnection);
+
+    m_close = new QAction(QStringLiteral("Close Window"), this);
+    m_close->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_W));
+    connect(m_close, &QAction::triggered, this, &QWidget::close);
+    addAction(m_close);
 }
 
 void MainWindow::closeEvent(QCloseEvent *event)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QMainWindow>
+#include <QRect>
 
 namespace quorvel::toolkit {
 class ViewController;
@@ -12,15 +13,23 @@ namespace quorvel::host {
 class MainWindow final : public QMainWindow {
     Q_OBJECT
 public:
-    explicit MainWindow(QWidget *parent = nullptr);
+    // What the program makes it with, before the set-up adjusts it.
+    static QRect defaultFrame() { return {80, 60, 1024, 700}; }
+
+    explicit MainWindow(QRect initialFrame = defaultFrame(), QString appLibraryPath = {},
+                        QWidget *parent = nullptr);
 
     toolkit::ViewController *viewController() const { return m_viewController; }
+    QAction *quitAction() const { return m_quit; }
+    QAction *closeAction() const { return m_close; }
 
 protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
     toolkit::ViewController *m_viewController;
+    QAction *m_quit;
+    QAction *m_close;
 };
 
 } // namespace quorvel::host

@@ -6,7 +6,8 @@
 
 namespace quorvel::host {
 
-CanberraAlertSound::CanberraAlertSound()
+CanberraAlertSound::CanberraAlertSound(const char *eventId, const char *description)
+    : m_eventId(eventId), m_description(description)
 {
     if (ca_context_create(&m_context) != CA_SUCCESS)
         m_context = nullptr;
@@ -23,8 +24,8 @@ CanberraAlertSound::~CanberraAlertSound()
 void CanberraAlertSound::play()
 {
     if (m_context
-        && ca_context_play(m_context, 0, CA_PROP_EVENT_ID, "alarm-clock-elapsed",
-                           CA_PROP_EVENT_DESCRIPTION, "Focus complete", nullptr)
+        && ca_context_play(m_context, 0, CA_PROP_EVENT_ID, m_eventId, CA_PROP_EVENT_DESCRIPTION,
+                           m_description, nullptr)
                == CA_SUCCESS)
         return;
     QApplication::beep();

@@ -6,11 +6,12 @@ struct ca_context;
 
 namespace quorvel::host {
 
-// The desktop's event sound for a finished countdown, through libcanberra; the terminal bell
-// when no sound can be played.
+// A desktop event sound through libcanberra (by default the one for a finished countdown);
+// the terminal bell when no sound can be played.
 class CanberraAlertSound final : public toolkit::AlertSound {
 public:
-    CanberraAlertSound();
+    explicit CanberraAlertSound(const char *eventId = "alarm-clock-elapsed",
+                                const char *description = "Focus complete");
     ~CanberraAlertSound() override;
     CanberraAlertSound(const CanberraAlertSound &) = delete;
     CanberraAlertSound &operator=(const CanberraAlertSound &) = delete;
@@ -19,6 +20,8 @@ public:
 
 private:
     ca_context *m_context = nullptr;
+    const char *m_eventId;
+    const char *m_description;
 };
 
 } // namespace quorvel::host

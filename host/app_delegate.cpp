@@ -1,0 +1,103 @@
+#include "app_delegate.h"
+
+#include <QApplication>
+#include <QMenu>
+#include <QMenuBar>
+#include <QSystemTrayIcon>
+
+#include "main_window.h"
+#include "quorvel/toolkit/view_controller.h"
+#include "version/version_handler.h"
+#include "window_menu.h"
+
+namespace quorvel::host {
+
+AppDelegate::AppDelegate(MainWindow *mainWindow, Services services, QObject *parent)
+    : QObject(parent), m_mainWindow(mainWindow), m_services(std::move(services))
+{
+}
+
+AppDelegate::~AppDelegate()
+{
+    if (m_services.notificationCenter)
+        m_services.notificationCenter->setDelegate(nullptr);
+}
+
+void AppDelegate::applicationDidFinishLaunching()
+{
+    // 1.
+    m_services.notificationCenter->setDelegate(this);
+    // 2.
+    buildWindowMenu();
+    // 3. The window and its view controller come with the program; without them it is broken.
+    if (!m_mainWindow || !m_mainWindow->viewController())
+        qFatal("Quorvel: the main window or its view controller is missing");
+    toolkit::BinaryMessenger &messenger = m_mainWindow->viewController()->messenger();
+    // 4.
+    installVersionHandler(messenger, m_services.bundleInformation);
+    // 5.
+    installNotificationHandler(messenger, {m_services.notificationCenter, m_services.notificationSettings,
+                                           m_services.clock.get()});
+    // Activation rule: coming to the front with the window hidden shows it.
+    connect(qApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
+        if (state == Qt::ApplicationActive)
+            applicationDidBecomeActive();
+    });
+    // 7. Our presence while the window is hidden.
+    addTrayIcon();
+}
+
+PresentationOptions AppDelegate::willPresentNotification(const NotificationRequest &)
+{
+    return {true, true};
+}
+
+void AppDelegate::applicationDidBecomeActive()
+{
+    if (m_mainWindow && !m_mainWindow->isVisible())
+        showMainWindow();
+}
+
+void AppDelegate::reopen()
+{
+    showMainWindow();
+}
+
+void AppDelegate::showMainWindow()
+{
+    if (!m_mainWindow)
+        return;
+    if (m_mainWindow->isMinimized())
+        m_mainWindow->showNormal();
+    else
+        m_mainWindow->show();
+    m_mainWindow->raise();
+    m_mainWindow->activateWindow();
+}
+
+void AppDelegate::buildWindowMenu()
+{
+    m_windowMenu = new WindowMenu([this] { showMainWindow(); }, m_mainWindow);
+    // Appended after every other top-level menu.
+    m_mainWindow->menuBar()->addMenu(m_windowMenu);
+}
+
+void AppDelegate::addTrayIcon()
+{
+    if (!QSystemTrayIcon::isSystemTrayAvailable())
+        return;
+    m_tray = new QSystemTrayIcon(QApplication::windowIcon(), this);
+    m_tray->setToolTip(QStringLiteral("Quorvel"));
+    auto *menu = new QMenu(m_mainWindow);
+    connect(menu->addAction(QStringLiteral("Show Quorvel")), &QAction::triggered, this, &AppDelegate::showMainWindow);
+    connect(menu->addAction(QStringLiteral("Quit")), &QAction::triggered, qApp, &QApplication::quit,
+            Qt::QueuedConnection);
+    m_tray->setContextMenu(menu);
+    connect(m_tray, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {
+        if (reason == QSystemTrayIcon::Trigger || reason == QSystemTrayIcon::DoubleClick)
+            showMainWindow();
+    });
+    m_tray->show();
+}
+
+} // namespace quorvel::host

@@ -1,0 +1,56 @@
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+#include <QVariantMap>
+
+#include <memory>
+
+#include "notifications/notification_center.h"
+#include "notifications/notification_handler.h"
+
+class QSystemTrayIcon;
+
+namespace quorvel::host {
+
+class MainWindow;
+class WindowMenu;
+
+// The program's launch sequence, its menus and the rules that bring the main window back.
+class AppDelegate final : public QObject, public NotificationCenterDelegate {
+    Q_OBJECT
+public:
+    struct Services {
+        NotificationCenter *notificationCenter = nullptr;
+        NotificationSettingsOpener *notificationSettings = nullptr;
+        std::shared_ptr<const toolkit::Clock> clock;
+        QVariantMap bundleInformation;
+    };
+
+    AppDelegate(MainWindow *mainWindow, Services services, QObject *parent = nullptr);
+    ~AppDelegate() override;
+
+    void applicationDidFinishLaunching();
+
+    // Every notification is shown with its sound, even while we are in front.
+    PresentationOptions willPresentNotification(const NotificationRequest &request) override;
+
+    void applicationDidBecomeActive();
+    // A launcher, a second start or the tray asked for us.
+    void reopen();
+    void showMainWindow();
+
+    WindowMenu *windowMenu() const { return m_windowMenu; }
+    QSystemTrayIcon *trayIcon() const { return m_tray; }
+
+private:
+    void buildWindowMenu();
+    void addTrayIcon();
+
+    QPointer<MainWindow> m_mainWindow;
+    Services m_services;
+    WindowMenu *m_windowMenu = nullptr;
+    QSystemTrayIcon *m_tray = nullptr;
+};
+
+} // namespace quorvel::host

@@ -1,0 +1,145 @@
+#include "notifications/freedesktop_notification_center.h"
+
+#include <QDBusMessage>
+#include <QDBusPendingCallWatcher>
+#include <QDBusPendingReply>
+#include <QGuiApplication>
+#include <QLoggingCategory>
+
+#include "notifications/daily_scheduler.h"
+
+Q_DECLARE_LOGGING_CATEGORY(lcNotificationStore)
+
+namespace quorvel::host {
+
+namespace {
+
+const QString service = QStringLiteral("org.freedesktop.Notifications");
+const QString path = QStringLiteral("/org/freedesktop/Notifications");
+const QString interface = QStringLiteral("org.freedesktop.Notifications");
+constexpr int serverProbeTimeoutMs = 3000;
+
+bool isAllowed(AuthorizationStatus status)
+{
+    return status == AuthorizationStatus::authorized || status == AuthorizationStatus::provisional;
+}
+
+} // namespace
+
+FreedesktopNotificationCenter::FreedesktopNotificationCenter(QDBusConnection bus, NotificationStore store,
+                                                             std::shared_ptr<const toolkit::Clock> clock,
+                                                             std::shared_ptr<toolkit::AlertSound> sound,
+                                                             QObject *parent)
+    : QObject(parent), m_bus(std::move(bus)), m_store(std::move(store)), m_state(m_store.load()),
+      m_sound(std::move(sound)),
+      m_scheduler(new DailyScheduler(
+          std::move(clock), [this](const NotificationRequest &r) { present(r, [](const QString &) {}); }, this))
+{
+    m_scheduler->setPending(m_state.pending);
+}
+
+FreedesktopNotificationCenter::~FreedesktopNotificationCenter() = default;
+
+void FreedesktopNotificationCenter::getAuthorizationStatus(std::function<void(AuthorizationStatus)> completion)
+{
+    completion(m_state.authorization);
+}
+
+void FreedesktopNotificationCenter::requestAuthorization(std::function<void(bool, QString)> completion)
+{
+    // Nobody on this desktop asks the user; a server that answers is our permission.
+    const QDBusMessage probe =
+        QDBusMessage::createMethodCall(service, path, interface, QStringLiteral("GetServerInformation"));
+    auto *watcher = new QDBusPendingCallWatcher(m_bus.asyncCall(probe, serverProbeTimeoutMs), this);
+    connect(watcher, &QDBusPendingCallWatcher::finished, this,
+            [this, completion = std::move(completion)](QDBusPendingCallWatcher *w) {
+                w->deleteLater();
+                if (w->isError()) {
+                    completion(false, w->error().message());
+                    return;
+                }
+                if (!isAllowed(m_state.authorization)) {
+                    m_state.authorization = AuthorizationStatus::authorized;
+                    persist();
+                }
+                completion(true, {});
+            });
+}
+
+void FreedesktopNotificationCenter::addRequest(const NotificationRequest &request,
+                                               std::function<void(QString)> completion)
+{
+    if (!request.trigger) {
+        present(request, std::move(completion));
+        return;
+    }
+    m_state.pending.removeIf([&](const NotificationRequest &r) { return r.identifier == request.identifier; });
+    m_state.pending.append(request);
+    m_scheduler->setPending(m_state.pending);
+    completion(persist());
+}
+
+void FreedesktopNotificationCenter::removePendingRequests(const QStringList &identifiers)
+{
+    const auto removed = m_state.pending.removeIf(
+        [&](const NotificationRequest &r) { return identifiers.contains(r.identifier); });
+    if (removed == 0)
+        return;
+    m_scheduler->setPending(m_state.pending);
+    persist();
+}
+
+PresentationOptions FreedesktopNotificationCenter::presentationFor(const NotificationRequest &request)
+{
+    if (m_delegate)
+        return m_delegate->willPresentNotification(request);
+    // Without a delegate, a notification of the application in front stays silent.
+    const bool inFront = QGuiApplication::applicationState() == Qt::ApplicationActive;
+    return {!inFront, !inFront};
+}
+
+void FreedesktopNotificationCenter::present(const NotificationRequest &request,
+                                            std::function<void(QString)> completion)
+{
+    if (!isAllowed(m_state.authorization)) {
+        completion(QStringLiteral("notifications are not authorised"));
+        return;
+    }
+    const PresentationOptions options = presentationFor(request);
+    if (!options.alert) {
+        completion({});
+        return;
+    }
+    QVariantMap hints;
+    hints.insert(QStringLiteral("desktop-entry"), QStringLiteral("app.quorvel.Quorvel"));
+    hints.insert(QStringLiteral("urgency"), QVariant::fromValue(uchar(1)));
+    // We play the sound ourselves; servers that could play one must not add a second.
+    hints.insert(QStringLiteral("suppress-sound"), true);
+    QDBusMessage notify = QDBusMessage::createMethodCall(service, path, interface, QStringLiteral("Notify"));
+    notify << QStringLiteral("Quorvel") << uint(0) << QStringLiteral("app.quorvel.Quorvel") << request.title
+           << request.body << QStringList() << hints << int(-1);
+    const bool withSound = options.sound && request.defaultSound;
+    auto *watcher = new QDBusPendingCallWatcher(m_bus.asyncCall(notify), this);
+    connect(watcher, &QDBusPendingCallWatcher::finished, this,
+            [this, withSound, completion = std::move(completion)](QDBusPendingCallWatcher *w) {
+                w->deleteLater();
+                const QDBusPendingReply<uint> reply = *w;
+                if (reply.isError()) {
+                    completion(reply.error().message());
+                    return;
+                }
+                if (withSound && m_sound)
+                    m_sound->play();
+                completion({});
+            });
+}
+
+QString FreedesktopNotificationCenter::persist()
+{
+    const QString error = m_store.save(m_state);
+    if (!error.isEmpty())
+        qCWarning(lcNotificationStore).noquote() << "Could not save notification data:" << error;
+    return error;
+}
+
+} // namespace quorvel::host

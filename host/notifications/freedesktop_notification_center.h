@@ -1,0 +1,50 @@
+#pragma once
+
+#include <QDBusConnection>
+#include <QObject>
+
+#include <memory>
+
+#include "notifications/notification_center.h"
+#include "notifications/notification_store.h"
+#include "quorvel/toolkit/plugins.h"
+
+namespace quorvel::host {
+
+class DailyScheduler;
+
+// The notification centre on the freedesktop notifications service. Authorisation is
+// granted once a notification server answers and is kept in the host's data file with the
+// pending daily requests, which fire while the program runs. Sound is played by us, since
+// servers need not support it.
+class FreedesktopNotificationCenter final : public QObject, public NotificationCenter {
+    Q_OBJECT
+public:
+    FreedesktopNotificationCenter(QDBusConnection bus, NotificationStore store,
+                                  std::shared_ptr<const toolkit::Clock> clock,
+                                  std::shared_ptr<toolkit::AlertSound> sound, QObject *parent = nullptr);
+    ~FreedesktopNotificationCenter() override;
+
+    void setDelegate(NotificationCenterDelegate *delegate) override { m_delegate = delegate; }
+    void getAuthorizationStatus(std::function<void(AuthorizationStatus)> completion) override;
+    void requestAuthorization(std::function<void(bool, QString)> completion) override;
+    void addRequest(const NotificationRequest &request, std::function<void(QString)> completion) override;
+    void removePendingRequests(const QStringList &identifiers) override;
+
+    const NotificationState &state() const { return m_state; }
+    DailyScheduler &scheduler() const { return *m_scheduler; }
+
+private:
+    void present(const NotificationRequest &request, std::function<void(QString)> completion);
+    PresentationOptions presentationFor(const NotificationRequest &request);
+    QString persist();
+
+    QDBusConnection m_bus;
+    NotificationStore m_store;
+    NotificationState m_state;
+    std::shared_ptr<toolkit::AlertSound> m_sound;
+    NotificationCenterDelegate *m_delegate = nullptr;
+    DailyScheduler *m_scheduler;
+};
+
+} // namespace quorvel::host

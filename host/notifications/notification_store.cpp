@@ -1,0 +1,164 @@
+#include "notifications/notification_store.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLoggingCategory>
+#include <QSaveFile>
+#include <QStandardPaths>
+
+Q_LOGGING_CATEGORY(lcNotificationStore, "quorvel.host.notifications")
+
+namespace quorvel::host {
+
+namespace {
+
+constexpr int formatVersion = 1;
+
+QString authorizationText(AuthorizationStatus status)
+{
+    switch (status) {
+    case AuthorizationStatus::authorized:
+        return QStringLiteral("authorized");
+    case AuthorizationStatus::denied:
+        return QStringLiteral("denied");
+    case AuthorizationStatus::provisional:
+        return QStringLiteral("provisional");
+    case AuthorizationStatus::ephemeral:
+        return QStringLiteral("ephemeral");
+    case AuthorizationStatus::notDetermined:
+        break;
+    }
+    return QStringLiteral("notDetermined");
+}
+
+AuthorizationStatus authorizationFromText(const QString &text)
+{
+    if (text == QLatin1String("authorized"))
+        return AuthorizationStatus::authorized;
+    if (text == QLatin1String("denied"))
+        return AuthorizationStatus::denied;
+    if (text == QLatin1String("provisional"))
+        return AuthorizationStatus::provisional;
+    if (text == QLatin1String("ephemeral"))
+        return AuthorizationStatus::ephemeral;
+    return AuthorizationStatus::notDetermined;
+}
+
+struct DamagedFile {
+    QString reason;
+};
+
+NotificationRequest requestFromJson(const QJsonObject &o)
+{
+    const QJsonValue id = o.value(QLatin1String("identifier"));
+    const QJsonValue hour = o.value(QLatin1String("hour"));
+    const QJsonValue minute = o.value(QLatin1String("minute"));
+    if (!id.isString() || id.toString().isEmpty() || !hour.isDouble() || !minute.isDouble())
+        throw DamagedFile{QStringLiteral("a pending request is incomplete")};
+    const int h = hour.toInt(-1);
+    const int m = minute.toInt(-1);
+    if (h < 0 || h > 23 || m < 0 || m > 59)
+        throw DamagedFile{QStringLiteral("a pending request has an impossible time")};
+    NotificationRequest r;
+    r.identifier = id.toString();
+    r.title = o.value(QLatin1String("title")).toString();
+    r.body = o.value(QLatin1String("body")).toString();
+    r.defaultSound = o.value(QLatin1String("defaultSound")).toBool(true);
+    r.trigger = DailyTrigger{h, m};
+    return r;
+}
+
+NotificationState parse(const QByteArray &bytes)
+{
+    QJsonParseError error{};
+    const QJsonDocument doc = QJsonDocument::fromJson(bytes, &error);
+    if (error.error != QJsonParseError::NoError)
+        throw DamagedFile{error.errorString()};
+    if (!doc.isObject())
+        throw DamagedFile{QStringLiteral("not an object")};
+    const QJsonObject root = doc.object();
+    if (root.value(QLatin1String("version")).toInt() != formatVersion)
+        throw DamagedFile{QStringLiteral("unknown format version")};
+    NotificationState state;
+    state.authorization = authorizationFromText(root.value(QLatin1String("authorization")).toString());
+    const QJsonValue pending = root.value(QLatin1String("pending"));
+    if (!pending.isUndefined() && !pending.isArray())
+        throw DamagedFile{QStringLiteral("pending requests are not a list")};
+    for (const QJsonValue &item : pending.toArray()) {
+        if (!item.isObject())
+            throw DamagedFile{QStringLiteral("a pending request is not an object")};
+        state.pending.append(requestFromJson(item.toObject()));
+    }
+    return state;
+}
+
+} // namespace
+
+NotificationStore::NotificationStore(QString filePath) : m_filePath(std::move(filePath)) {}
+
+QString NotificationStore::defaultFilePath()
+{
+    return QDir(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation))
+        .absoluteFilePath(QStringLiteral("notifications.json"));
+}
+
+NotificationState NotificationStore::load() const
+{
+    QFile file(m_filePath);
+    if (!file.exists())
+        return {};
+    QString reason;
+    if (file.open(QIODevice::ReadOnly)) {
+        try {
+            return parse(file.readAll());
+        } catch (const DamagedFile &damaged) {
+            reason = damaged.reason;
+        }
+        file.close();
+    } else {
+        reason = file.errorString();
+    }
+    // Keep the bytes for whoever wants to look at them; start afresh beside them.
+    const QString aside = m_filePath + QStringLiteral(".damaged-")
+        + QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
+    const bool moved = QFile::rename(m_filePath, aside);
+    qCWarning(lcNotificationStore).noquote()
+        << "Notification data" << m_filePath << "could not be read (" + reason + ");"
+        << (moved ? QStringLiteral("set aside as ") + aside : QStringLiteral("left in place"));
+    return {};
+}
+
+QString NotificationStore::save(const NotificationState &state) const
+{
+    QJsonArray pending;
+    for (const NotificationRequest &r : state.pending) {
+        if (!r.trigger)
+            continue;
+        pending.append(QJsonObject{{QStringLiteral("identifier"), r.identifier},
+                                   {QStringLiteral("title"), r.title},
+                                   {QStringLiteral("body"), r.body},
+                                   {QStringLiteral("defaultSound"), r.defaultSound},
+                                   {QStringLiteral("hour"), r.trigger->hour},
+                                   {QStringLiteral("minute"), r.trigger->minute}});
+    }
+    const QJsonObject root{{QStringLiteral("version"), formatVersion},
+                           {QStringLiteral("authorization"), authorizationText(state.authorization)},
+                           {QStringLiteral("pending"), pending}};
+
+    if (!QDir().mkpath(QFileInfo(m_filePath).absolutePath()))
+        return QStringLiteral("cannot create the folder of ") + m_filePath;
+    QSaveFile file(m_filePath);
+    if (!file.open(QIODevice::WriteOnly))
+        return file.errorString();
+    file.write(QJsonDocument(root).toJson());
+    if (!file.commit())
+        return file.errorString();
+    return {};
+}
+
+} // namespace quorvel::host
