@@ -4,17 +4,28 @@
 
 #include "main/navigator.h"
 #include "main/onboarding_wrapper.h"
+#include "settings/appearance_source.h"
+#include "settings/portal_appearance_source.h"
 #include "settings/settings_provider.h"
+#include "settings/theme_applier.h"
+#include "settings/theme_provider.h"
 #include "workspace/macos_workspace_screen.h"
 
 namespace quorvel {
 
-MyApp::MyApp(AppContext context, bool hasCompletedOnboarding, QWidget *parent)
-    : QWidget(parent), m_context(context), m_navigator(new Navigator(this))
+MyApp::MyApp(AppContext context, bool hasCompletedOnboarding, QWidget *parent,
+             std::unique_ptr<AppearanceSource> appearance)
+    : QWidget(parent),
+      m_appearance(appearance ? std::move(appearance) : std::make_unique<PortalAppearanceSource>()),
+      m_context(context), m_navigator(new Navigator(this))
 {
     setObjectName(QStringLiteral("myApp"));
     setWindowTitle(applicationTitle);
     m_context.navigator = m_navigator;
+
+    // Both themes are rebuilt at every settings change; the appearance picks the shown one.
+    m_context.theme = new ThemeProvider(*m_context.settings, *m_appearance, this);
+    m_themeApplier = new ThemeApplier(*m_context.theme, *this, this);
 
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -24,14 +35,13 @@ MyApp::MyApp(AppContext context, bool hasCompletedOnboarding, QWidget *parent)
         m_navigator->push(new MacosWorkspaceScreen(m_context));
     else
         m_navigator->push(new OnboardingWrapper(m_context));
-
-    connect(m_context.settings, &SettingsProvider::changed, this, &MyApp::applyTheme);
-    applyTheme();
 }
 
-void MyApp::applyTheme()
+MyApp::~MyApp()
 {
-    // Both themes are rebuilt from the current settings at every change.
+    // Pages and the theme provider go before the appearance source they follow.
+    delete m_navigator;
+    delete m_context.theme;
 }
 
 } // namespace quorvel

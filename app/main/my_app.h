@@ -2,29 +2,39 @@
 
 #include <QWidget>
 
+#include <memory>
+
 #include "main/app_context.h"
+#include "main/app_export.h"
+#include "settings/appearance_source.h"
 
 namespace quorvel {
 
 class Navigator;
+class ThemeApplier;
 
-// The root view: chooses the first screen once per run, applies the theme and owns the
-// page stack.
-class MyApp final : public QWidget {
+// The root view: chooses the first screen once per run, provides the light and dark
+// themes (the desktop's appearance picks one) and owns the page stack.
+class QUORVEL_APP_EXPORT MyApp final : public QWidget {
     Q_OBJECT
 public:
     static inline const QString applicationTitle = QStringLiteral("Zelvorant");
 
-    MyApp(AppContext context, bool hasCompletedOnboarding, QWidget *parent = nullptr);
+    // `appearance` tells light from dark; without one the desktop portal does.
+    MyApp(AppContext context, bool hasCompletedOnboarding, QWidget *parent = nullptr,
+          std::unique_ptr<AppearanceSource> appearance = {});
+    ~MyApp() override;
 
     Navigator *navigator() const { return m_navigator; }
     const AppContext &context() const { return m_context; }
+    ThemeProvider *theme() const { return m_context.theme; }
+    ThemeApplier *themeApplier() const { return m_themeApplier; }
 
 private:
-    void applyTheme();
-
+    std::unique_ptr<AppearanceSource> m_appearance;
     AppContext m_context;
     Navigator *m_navigator;
+    ThemeApplier *m_themeApplier = nullptr;
 };
 
 } // namespace quorvel

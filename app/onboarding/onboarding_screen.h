@@ -5,17 +5,34 @@
 #include <functional>
 
 #include "main/app_context.h"
+#include "main/app_export.h"
+
+class QLabel;
+class QPushButton;
 
 namespace quorvel {
 
-// The welcome screen. "Get started" runs onGetStarted and nothing else.
-class OnboardingScreen final : public QWidget {
+class ThemeProvider;
+
+// The welcome screen: one card introducing the application, centred and at most 620
+// wide, scrolling when the window is small. "Get started" runs onGetStarted and
+// nothing else.
+class QUORVEL_APP_EXPORT OnboardingScreen final : public QWidget {
     Q_OBJECT
 public:
+    static constexpr int maxCardWidth = 620;
+    static constexpr int pageMargin = 32;
+    static constexpr int cardPadding = 36;
+
+    // `context.theme` must be set.
     OnboardingScreen(std::function<void()> onGetStarted, const AppContext &context, QWidget *parent = nullptr);
 
 private:
+    void tint();
+
     std::function<void()> m_onGetStarted;
+    const ThemeProvider &m_theme;
+    QPushButton *m_getStarted = nullptr;
 };
 
 } // namespace quorvel

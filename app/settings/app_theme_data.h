@@ -1,0 +1,98 @@
+#pragma once
+
+// The visual theme, as plain values any screen can read.
+//
+//   AppThemeData theme = buildTheme(settingsProvider, Brightness::dark);
+//   theme.scheme.onSurfaceVariant      // colour roles (color_scheme.h)
+//   theme.text.bodySmall.font(base)    // text styles, sizes in pixels
+//   theme.sectionTitleStyle            // the workspace's heading style
+//   theme.metrics.cardRadius           // radii, elevations, opacities
+//
+// Screens do not build themes: MyApp builds both at every settings change and hands
+// the shown one out through ThemeProvider (theme_provider.h). Widgets get colours from
+// the generated style sheet (theme_style_sheet.h) by setting the documented properties;
+// custom-painted widgets read ThemeProvider::current().
+
+#include <QColor>
+#include <QFont>
+#include <QString>
+
+#include <vector>
+
+#include "settings/app_settings.h"
+#include "settings/color_scheme.h"
+
+namespace quorvel {
+
+class SettingsProvider;
+
+QColor seedColor(AppTheme theme);
+
+// One choice of the palette list the user picks from.
+struct PaletteEntry {
+    QString displayName;
+    QColor swatch;
+    AppTheme value;
+};
+// The five choices, in the order they are shown.
+const std::vector<PaletteEntry> &paletteEntries();
+
+struct TextStyle {
+    int pixelSize = 14;
+    int weight = QFont::Normal; // QFont::Weight values, 100..900
+    double letterSpacing = 0; // pixels
+    QColor color; // invalid: the text colour of wherever it is drawn
+
+    // `base` with this style's size, weight and spacing (family and hinting kept).
+    QFont font(const QFont &base = QFont()) const;
+    TextStyle withWeight(int w) const;
+};
+
+struct TextTheme {
+    TextStyle headlineMedium{28, QFont::Normal, 0, {}};
+    TextStyle titleLarge{22, QFont::Normal, 0, {}};
+    TextStyle titleMedium{16, QFont::Medium, 0.15, {}};
+    TextStyle titleSmall{14, QFont::Medium, 0.1, {}};
+    TextStyle bodyLarge{16, QFont::Normal, 0.5, {}};
+    TextStyle bodyMedium{14, QFont::Normal, 0.25, {}};
+    TextStyle bodySmall{12, QFont::Normal, 0.4, {}};
+    TextStyle labelLarge{14, QFont::Medium, 0.1, {}};
+    TextStyle labelMedium{12, QFont::Medium, 0.5, {}};
+    TextStyle labelSmall{11, QFont::Medium, 0.5, {}};
+};
+
+// The fixed shapes of the theme, the same in light and dark.
+struct ThemeMetrics {
+    int textFieldRadius = 7;
+    int listRowRadius = 7;
+    int menuRadius = 12;
+    int menuElevation = 8;
+    int popupMenuTextSize = 13;
+    int buttonRadius = 7;
+    int cardRadius = 10;
+    int cardElevation = 0;
+    int borderWidth = 1;
+    double selectedRowOpacity = 0.12;
+    bool dense = true; // compact density, no ripple or splash on press
+};
+
+struct AppThemeData {
+    AppTheme theme = AppTheme::graphite;
+    QColor seed;
+    ColorScheme scheme;
+    TextTheme text;
+    ThemeMetrics metrics;
+    // Small label style in bold with a letter spacing of 0.55, secondary text colour at 72 %.
+    TextStyle sectionTitleStyle;
+
+    Brightness brightness() const { return scheme.brightness; }
+    // Background of a selected list row: the seed at the selection opacity.
+    QColor selectedRowBackground() const;
+};
+
+// The complete theme for one brightness from the current settings (only the palette
+// choice matters).
+AppThemeData buildTheme(const SettingsProvider &settings, Brightness brightness);
+AppThemeData buildTheme(AppTheme theme, Brightness brightness);
+
+} // namespace quorvel

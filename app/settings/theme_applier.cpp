@@ -1,0 +1,65 @@
+#include "settings/theme_applier.h"
+
+#include <QGraphicsOpacityEffect>
+#include <QLabel>
+#include <QPixmap>
+#include <QVariantAnimation>
+#include <QWidget>
+
+#include "settings/theme_provider.h"
+#include "settings/theme_style.h"
+
+namespace quorvel {
+
+ThemeApplier::ThemeApplier(const ThemeProvider &theme, QWidget &root, QObject *parent)
+    : QObject(parent), m_theme(theme), m_root(root)
+{
+    m_root.setAutoFillBackground(true);
+    apply();
+    connect(&theme, &ThemeProvider::changed, this, [this] {
+        if (m_duration > 0 && m_root.isVisible() && !m_root.size().isEmpty())
+            crossFadeFrom(m_root.grab());
+        apply();
+    });
+}
+
+void ThemeApplier::apply()
+{
+    const AppThemeData &theme = m_theme.current();
+    m_root.setPalette(themePalette(theme));
+    m_root.setStyleSheet(themeStyleSheet(theme));
+}
+
+void ThemeApplier::crossFadeFrom(const QPixmap &oldLook)
+{
+    if (m_fade)
+        m_fade->stop();
+    delete m_overlay;
+
+    // A picture of the old look over the new one, fading out.
+    m_overlay = new QLabel(&m_root);
+    m_overlay->setObjectName(QStringLiteral("themeCrossFade"));
+    m_overlay->setAttribute(Qt::WA_TransparentForMouseEvents);
+    m_overlay->setPixmap(oldLook);
+    m_overlay->setGeometry(m_root.rect());
+    auto *opacity = new QGraphicsOpacityEffect(m_overlay);
+    m_overlay->setGraphicsEffect(opacity);
+    m_overlay->show();
+    m_overlay->raise();
+
+    m_fade = new QVariantAnimation(this);
+    m_fade->setStartValue(1.0);
+    m_fade->setEndValue(0.0);
+    m_fade->setDuration(m_duration);
+    m_fade->setEasingCurve(QEasingCurve::InOutQuad);
+    connect(m_fade, &QVariantAnimation::valueChanged, opacity,
+            [opacity](const QVariant &value) { opacity->setOpacity(value.toDouble()); });
+    QPointer<QLabel> overlay = m_overlay;
+    connect(m_fade, &QVariantAnimation::finished, this, [overlay] {
+        if (overlay)
+            overlay->deleteLater();
+    });
+    m_fade->start(QAbstractAnimation::DeleteWhenStopped);
+}
+
+} // namespace quorvel

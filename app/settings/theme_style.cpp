@@ -1,0 +1,204 @@
+#include "settings/theme_style.h"
+
+#include "settings/color_math.h"
+
+namespace quorvel {
+
+namespace {
+
+QColor withAlpha(QColor color, double alpha)
+{
+    color.setAlphaF(float(alpha));
+    return color;
+}
+
+QString fontRule(const QString &name, const TextStyle &style)
+{
+    return QStringLiteral("QLabel[textStyle=\"%1\"] { font-size: %2px; font-weight: %3; }\n")
+        .arg(name)
+        .arg(style.pixelSize)
+        .arg(style.weight);
+}
+
+} // namespace
+
+QString cssColor(const QColor &color)
+{
+    if (color.alpha() == 255)
+        return color.name(QColor::HexRgb);
+    return QStringLiteral("rgba(%1, %2, %3, %4)")
+        .arg(color.red())
+        .arg(color.green())
+        .arg(color.blue())
+        .arg(color.alpha());
+}
+
+QPalette themePalette(const AppThemeData &theme)
+{
+    const ColorScheme &s = theme.scheme;
+    QPalette p;
+    for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+        const bool disabled = group == QPalette::Disabled;
+        const QColor text = disabled ? withAlpha(s.onSurface, 0.38) : s.onSurface;
+        p.setColor(group, QPalette::Window, s.surface);
+        p.setColor(group, QPalette::WindowText, text);
+        p.setColor(group, QPalette::Base, s.surface);
+        p.setColor(group, QPalette::AlternateBase, s.surfaceContainerLow);
+        p.setColor(group, QPalette::Text, text);
+        p.setColor(group, QPalette::PlaceholderText, s.onSurfaceVariant);
+        p.setColor(group, QPalette::Button, s.surfaceContainerHigh);
+        p.setColor(group, QPalette::ButtonText, text);
+        p.setColor(group, QPalette::BrightText, s.onError);
+        p.setColor(group, QPalette::Highlight, s.primary);
+        p.setColor(group, QPalette::HighlightedText, s.onPrimary);
+        p.setColor(group, QPalette::Link, s.accentText);
+        p.setColor(group, QPalette::LinkVisited, s.accentText);
+        p.setColor(group, QPalette::ToolTipBase, s.inverseSurface);
+        p.setColor(group, QPalette::ToolTipText, s.onInverseSurface);
+        p.setColor(group, QPalette::Light, s.surfaceContainerLowest);
+        p.setColor(group, QPalette::Midlight, s.surfaceContainerHigh);
+        p.setColor(group, QPalette::Mid, s.divider);
+        p.setColor(group, QPalette::Dark, s.menuBorder);
+        p.setColor(group, QPalette::Shadow, s.shadow);
+    }
+    return p;
+}
+
+QString themeStyleSheet(const AppThemeData &theme)
+{
+    const ColorScheme &s = theme.scheme;
+    const ThemeMetrics &m = theme.metrics;
+    const TextTheme &t = theme.text;
+    const QString onSurface = cssColor(s.onSurface);
+    const QString disabledText = cssColor(withAlpha(s.onSurface, 0.38));
+    const QString hover = cssColor(withAlpha(s.onSurface, 0.06));
+    const QString selected = cssColor(theme.selectedRowBackground());
+
+    QString css;
+    css += fontRule(QStringLiteral("headlineMedium"), t.headlineMedium);
+    css += fontRule(QStringLiteral("titleLarge"), t.titleLarge);
+    css += fontRule(QStringLiteral("titleMedium"), t.titleMedium);
+    css += fontRule(QStringLiteral("titleSmall"), t.titleSmall);
+    css += fontRule(QStringLiteral("bodyLarge"), t.bodyLarge);
+    css += fontRule(QStringLiteral("bodyMedium"), t.bodyMedium);
+    css += fontRule(QStringLiteral("bodySmall"), t.bodySmall);
+    css += fontRule(QStringLiteral("labelLarge"), t.labelLarge);
+    css += fontRule(QStringLiteral("labelMedium"), t.labelMedium);
+    css += fontRule(QStringLiteral("labelSmall"), t.labelSmall);
+    css += fontRule(QStringLiteral("sectionTitle"), theme.sectionTitleStyle);
+    css += QStringLiteral("QLabel[textWeight=\"semibold\"] { font-weight: 600; }\n"
+                          "QLabel[textWeight=\"bold\"] { font-weight: 700; }\n");
+    css += QStringLiteral("QLabel[textStyle=\"sectionTitle\"] { color: %1; }\n")
+               .arg(cssColor(theme.sectionTitleStyle.color));
+
+    css += QStringLiteral("QLabel[textRole=\"secondary\"] { color: %1; }\n").arg(cssColor(s.onSurfaceVariant));
+    css += QStringLiteral("QLabel[textRole=\"accent\"] { color: %1; }\n").arg(cssColor(s.accentText));
+    css += QStringLiteral("QLabel[textRole=\"error\"] { color: %1; }\n").arg(cssColor(s.error));
+
+    auto surfaceRule = [&css](const QString &role, const QColor &fill) {
+        css += QStringLiteral("[surfaceRole=\"%1\"] { background-color: %2; }\n").arg(role, cssColor(fill));
+    };
+    surfaceRule(QStringLiteral("surface"), s.surface);
+    surfaceRule(QStringLiteral("lowest"), s.surfaceContainerLowest);
+    surfaceRule(QStringLiteral("low"), s.surfaceContainerLow);
+    surfaceRule(QStringLiteral("container"), s.surfaceContainer);
+    surfaceRule(QStringLiteral("high"), s.surfaceContainerHigh);
+    css += QStringLiteral("[surfaceRole=\"card\"] { background-color: %1; border: %2px solid %3; "
+                          "border-radius: %4px; }\n")
+               .arg(cssColor(s.surfaceContainerLowest))
+               .arg(m.borderWidth)
+               .arg(cssColor(s.divider))
+               .arg(m.cardRadius);
+    css += QStringLiteral("QFrame[divider=\"true\"] { background-color: %1; border: none; "
+                          "min-height: 1px; max-height: 1px; }\n")
+               .arg(cssColor(s.divider));
+
+    // Text fields: filled, no outline, dense.
+    css += QStringLiteral("QLineEdit, QPlainTextEdit, QTextEdit, QSpinBox, QDateEdit { background-color: %1; "
+                          "color: %2; border: none; border-radius: %3px; padding: 4px 8px; "
+                          "selection-background-color: %4; selection-color: %2; }\n"
+                          "QLineEdit:disabled, QPlainTextEdit:disabled, QTextEdit:disabled { color: %5; }\n")
+               .arg(cssColor(s.surfaceContainerHigh), onSurface)
+               .arg(m.textFieldRadius)
+               .arg(cssColor(withAlpha(theme.seed, 0.25)), disabledText);
+
+    // List rows: rounded; the selected one on the seed at 12 %.
+    css += QStringLiteral("QListView, QTreeView, QTableView { background: transparent; border: none; "
+                          "outline: 0; }\n"
+                          "QListView::item, QTreeView::item { border-radius: %1px; padding: 4px 6px; "
+                          "color: %2; }\n"
+                          "QListView::item:hover, QTreeView::item:hover { background-color: %3; }\n"
+                          "QListView::item:selected, QTreeView::item:selected { background-color: %4; "
+                          "color: %2; }\n")
+               .arg(m.listRowRadius)
+               .arg(onSurface, hover, selected);
+
+    // Menus, drop-down lists and pop-up menus: untinted surface, menu border.
+    const QString menuBorder = cssColor(s.menuBorder);
+    css += QStringLiteral("QMenu { background-color: %1; color: %2; border: %3px solid %4; "
+                          "border-radius: %5px; padding: 6px; font-size: %6px; }\n"
+                          "QMenu::item { padding: 5px 14px; border-radius: %7px; }\n"
+                          "QMenu::item:selected { background-color: %8; }\n"
+                          "QMenu::item:disabled { color: %9; }\n"
+                          "QMenu::separator { height: 1px; background: %10; margin: 4px 6px; }\n")
+               .arg(cssColor(s.surface), onSurface)
+               .arg(m.borderWidth)
+               .arg(menuBorder)
+               .arg(m.menuRadius)
+               .arg(m.popupMenuTextSize)
+               .arg(m.listRowRadius)
+               .arg(hover, disabledText, cssColor(s.divider));
+    css += QStringLiteral("QComboBox { background-color: %1; color: %2; border: none; border-radius: %3px; "
+                          "padding: 4px 8px; }\n"
+                          "QComboBox QAbstractItemView { background-color: %4; color: %2; "
+                          "border: %5px solid %6; selection-background-color: %7; selection-color: %2; "
+                          "padding: 4px; outline: 0; }\n")
+               .arg(cssColor(s.surfaceContainerHigh), onSurface)
+               .arg(m.textFieldRadius)
+               .arg(cssColor(s.surface))
+               .arg(m.borderWidth)
+               .arg(menuBorder, hover);
+
+    // Buttons: compact, no press ripple. Filled is the accent; unset is outlined.
+    css += QStringLiteral("QPushButton { background-color: transparent; color: %1; border: %2px solid %3; "
+                          "border-radius: %4px; padding: 5px 12px; }\n"
+                          "QPushButton:hover { background-color: %5; }\n"
+                          "QPushButton:disabled { color: %6; }\n")
+               .arg(onSurface)
+               .arg(m.borderWidth)
+               .arg(cssColor(s.outlineVariant))
+               .arg(m.buttonRadius)
+               .arg(hover, disabledText);
+    css += QStringLiteral("QPushButton[buttonStyle=\"filled\"] { background-color: %1; color: %2; border: none; "
+                          "font-weight: 600; padding: 6px 14px; }\n"
+                          "QPushButton[buttonStyle=\"filled\"]:hover { background-color: %3; }\n"
+                          "QPushButton[buttonStyle=\"filled\"]:pressed { background-color: %4; }\n"
+                          "QPushButton[buttonStyle=\"filled\"]:disabled { background-color: %5; color: %6; }\n")
+               .arg(cssColor(s.primary), cssColor(s.onPrimary),
+                    cssColor(color::composite(withAlpha(s.onPrimary, 0.08), s.primary)),
+                    cssColor(color::composite(withAlpha(s.onPrimary, 0.12), s.primary)),
+                    cssColor(withAlpha(s.onSurface, 0.12)), disabledText);
+    css += QStringLiteral("QPushButton[buttonStyle=\"tonal\"] { background-color: %1; color: %2; border: none; }\n"
+                          "QPushButton[buttonStyle=\"text\"] { background-color: transparent; color: %3; "
+                          "border: none; }\n"
+                          "QPushButton[buttonStyle=\"text\"]:hover { background-color: %4; }\n")
+               .arg(cssColor(s.secondaryContainer), cssColor(s.onSecondaryContainer), cssColor(s.accentText),
+                    hover);
+
+    css += QStringLiteral("QToolTip { background-color: %1; color: %2; border: none; border-radius: 5px; "
+                          "padding: 4px 8px; }\n")
+               .arg(cssColor(s.inverseSurface), cssColor(s.onInverseSurface));
+
+    // Slim scroll bars that stay out of the way.
+    css += QStringLiteral("QScrollBar:vertical { background: transparent; width: 10px; margin: 2px; }\n"
+                          "QScrollBar:horizontal { background: transparent; height: 10px; margin: 2px; }\n"
+                          "QScrollBar::handle { background: %1; border-radius: 3px; min-height: 24px; "
+                          "min-width: 24px; }\n"
+                          "QScrollBar::handle:hover { background: %2; }\n"
+                          "QScrollBar::add-line, QScrollBar::sub-line { width: 0; height: 0; }\n"
+                          "QScrollBar::add-page, QScrollBar::sub-page { background: none; }\n")
+               .arg(cssColor(s.outlineVariant), cssColor(s.outline));
+    return css;
+}
+
+} // namespace quorvel
