@@ -1,0 +1,272 @@
+#include <QDBusConnection>
+#include <QDBusConnectionInterface>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "notifications/daily_scheduler.h"
+#include "notifications/freedesktop_notification_center.h"
+#include "notifications/morning_schedule.h"
+
+using namespace quorvel::host;
+using namespace quorvel::toolkit;
+
+namespace {
+
+class SettableClock final : public Clock {
+public:
+    QDateTime now() const override { return at; }
+    QDateTime at;
+};
+
+class CountingSound final : public AlertSound {
+public:
+    void play() override { ++played; }
+    int played = 0;
+};
+
+class QuietDelegate final : public NotificationCenterDelegate {
+public:
+    PresentationOptions willPresentNotification(const NotificationRequest &) override { return options; }
+    PresentationOptions options{true, true};
+};
+
+} // namespace
+
+// A notification server on its own bus connection, so calls travel over the real bus.
+class FakeNotificationServer final : public QObject {
+    Q_OBJECT
+    Q_CLASSINFO("D-Bus Interface", "org.freedesktop.Notifications")
+public:
+    struct Shown {
+        QString appName, summary, body;
+        QVariantMap hints;
+    };
+    QList<Shown> shown;
+
+public Q_SLOTS:
+    uint Notify(const QString &appName, uint, const QString &, const QString &summary, const QString &body,
+                const QStringList &, const QVariantMap &hints, int)
+    {
+        shown.append({appName, summary, body, hints});
+        return uint(shown.size());
+    }
+    QStringList GetCapabilities() { return {QStringLiteral("body")}; }
+    QString GetServerInformation(QString &vendor, QString &version, QString &specVersion)
+    {
+        vendor = QStringLiteral("test");
+        version = QStringLiteral("1");
+        specVersion = QStringLiteral("1.2");
+        return QStringLiteral("fake");
+    }
+};
+
+class TestFreedesktopNotifications : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir m_dir;
+    FakeNotificationServer m_server;
+    QDBusConnection m_serverBus{QString()};
+    std::shared_ptr<SettableClock> m_clock;
+    std::shared_ptr<CountingSound> m_sound;
+
+    QString dataFile() const { return m_dir.filePath(QStringLiteral("data/notifications.json")); }
+
+    std::unique_ptr<FreedesktopNotificationCenter> makeCenter()
+    {
+        return std::make_unique<FreedesktopNotificationCenter>(QDBusConnection::sessionBus(), NotificationStore(dataFile()),
+                                                               m_clock, m_sound);
+    }
+    void startServer()
+    {
+        m_serverBus.registerObject(QStringLiteral("/org/freedesktop/Notifications"), &m_server,
+                                   QDBusConnection::ExportAllSlots);
+        QVERIFY(m_serverBus.registerService(QStringLiteral("org.freedesktop.Notifications")));
+    }
+    void stopServer()
+    {
+        m_serverBus.unregisterService(QStringLiteral("org.freedesktop.Notifications"));
+        m_serverBus.unregisterObject(QStringLiteral("/org/freedesktop/Notifications"));
+    }
+    static bool request(NotificationCenter &center)
+    {
+        std::optional<bool> granted;
+        center.requestAuthorization([&](bool g, const QString &) { granted = g; });
+        if (!QTest::qWaitFor([&] { return granted.has_value(); }, 10000))
+            return false;
+        return *granted;
+    }
+    static QString add(NotificationCenter &center, const NotificationRequest &r)
+    {
+        std::optional<QString> error;
+        center.addRequest(r, [&](const QString &e) { error = e; });
+        if (!QTest::qWaitFor([&] { return error.has_value(); }, 10000))
+            return QStringLiteral("timed out");
+        return *error;
+    }
+    static NotificationRequest morning(const QString &title)
+    {
+        NotificationRequest r;
+        r.identifier = morningIdentifier;
+        r.title = title;
+        r.body = QStringLiteral("Progress beats perfection.");
+        r.trigger = DailyTrigger{9, 0};
+        return r;
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        QVERIFY(QDBusConnection::sessionBus().isConnected());
+        m_serverBus = QDBusConnection::connectToBus(QDBusConnection::SessionBus, QStringLiteral("fake-server"));
+        QVERIFY(m_serverBus.isConnected());
+    }
+    void init()
+    {
+        QDir(m_dir.filePath(QStringLiteral("data"))).removeRecursively();
+        m_server.shown.clear();
+        m_clock = std::make_shared<SettableClock>();
+        m_clock->at = QDateTime(QDate(2024, 5, 15), QTime(8, 0));
+        m_sound = std::make_shared<CountingSound>();
+        startServer();
+    }
+    void cleanup() { stopServer(); }
+
+    void withoutServerNothingIsGranted()
+    {
+        stopServer();
+        auto center = makeCenter();
+        QVERIFY(!request(*center));
+        QCOMPARE(center->state().authorization, AuthorizationStatus::notDetermined);
+        NotificationRequest r;
+        r.title = QStringLiteral("t");
+        QVERIFY(!add(*center, r).isEmpty());
+    }
+
+    void grantPersistsAcrossRuns()
+    {
+        {
+            auto center = makeCenter();
+            QCOMPARE(center->state().authorization, AuthorizationStatus::notDetermined);
+            QVERIFY(request(*center));
+            QCOMPARE(center->state().authorization, AuthorizationStatus::authorized);
+        }
+        QCOMPARE(makeCenter()->state().authorization, AuthorizationStatus::authorized);
+    }
+
+    void showReachesServerAndPlaysSoundOnce()
+    {
+        auto center = makeCenter();
+        QuietDelegate delegate;
+        center->setDelegate(&delegate);
+        NotificationRequest r;
+        r.title = QStringLiteral("Focus complete");
+        r.body = QStringLiteral("Your Pomodoro session has finished.");
+        QVERIFY(!add(*center, r).isEmpty()); // not authorised yet: nothing is shown
+        QVERIFY(m_server.shown.isEmpty());
+
+        QVERIFY(request(*center));
+        QCOMPARE(add(*center, r), QString());
+        QCOMPARE(m_server.shown.size(), 1);
+        QCOMPARE(m_server.shown[0].appName, QStringLiteral("Quorvel"));
+        QCOMPARE(m_server.shown[0].summary, r.title);
+        QCOMPARE(m_server.shown[0].body, r.body);
+        QCOMPARE(m_server.shown[0].hints.value(QStringLiteral("suppress-sound")).toBool(), true);
+        QCOMPARE(m_server.shown[0].hints.value(QStringLiteral("desktop-entry")).toString(), QStringLiteral("app.quorvel.Quorvel"));
+        QCOMPARE(m_sound->played, 1);
+        QVERIFY(center->state().pending.isEmpty());
+
+        delegate.options = {false, false};
+        QCOMPARE(add(*center, r), QString());
+        QCOMPARE(m_server.shown.size(), 1);
+        QCOMPARE(m_sound->played, 1);
+    }
+
+    void pendingMorningSurvivesRestartAndCanBeRemoved()
+    {
+        {
+            auto center = makeCenter();
+            QCOMPARE(add(*center, morning(QStringLiteral("2 tasks planned today"))), QString());
+            QCOMPARE(add(*center, morning(QStringLiteral("3 tasks planned today"))), QString());
+            QCOMPARE(center->state().pending.size(), 1);
+            QVERIFY(m_server.shown.isEmpty()); // scheduled, not shown
+        }
+        auto center = makeCenter();
+        QCOMPARE(center->state().pending.size(), 1);
+        QCOMPARE(center->state().pending[0].title, QStringLiteral("3 tasks planned today"));
+        QCOMPARE(center->scheduler().nextDue(morningIdentifier), QDateTime(QDate(2024, 5, 15), QTime(9, 0)));
+
+        center->removePendingRequests({morningIdentifier});
+        QVERIFY(!center->scheduler().nextDue(morningIdentifier));
+        QVERIFY(makeCenter()->state().pending.isEmpty());
+    }
+
+    void damagedFileIsSetAside_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::newRow("not json") << QByteArray("{{{ nope");
+        QTest::newRow("wrong version") << QByteArray(R"({"version": 99, "authorization": "authorized"})");
+        QTest::newRow("bad pending") << QByteArray(R"({"version": 1, "pending": [{"identifier": "quorvel-morning", "hour": 31, "minute": 0}]})");
+        QTest::newRow("pending not a list") << QByteArray(R"({"version": 1, "pending": 5})");
+    }
+    void damagedFileIsSetAside()
+    {
+        QFETCH(QByteArray, bytes);
+        QVERIFY(QDir().mkpath(QFileInfo(dataFile()).absolutePath()));
+        {
+            QFile f(dataFile());
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(bytes);
+        }
+        auto center = makeCenter();
+        QCOMPARE(center->state().authorization, AuthorizationStatus::notDetermined);
+        QVERIFY(center->state().pending.isEmpty());
+        QVERIFY(!QFile::exists(dataFile()));
+        const QStringList aside = QDir(QFileInfo(dataFile()).absolutePath())
+                                      .entryList({QStringLiteral("notifications.json.damaged-*")}, QDir::Files);
+        QCOMPARE(aside.size(), 1);
+        QFile kept(QFileInfo(dataFile()).absoluteDir().filePath(aside[0]));
+        QVERIFY(kept.open(QIODevice::ReadOnly));
+        QCOMPARE(kept.readAll(), bytes);
+
+        // Still usable afterwards, and the next write makes a clean file.
+        QVERIFY(request(*center));
+        QCOMPARE(makeCenter()->state().authorization, AuthorizationStatus::authorized);
+    }
+
+    void morningFiresDailyAcrossSleep()
+    {
+        auto center = makeCenter();
+        QuietDelegate delegate;
+        center->setDelegate(&delegate);
+        QVERIFY(request(*center));
+        QCOMPARE(add(*center, morning(QStringLiteral("4 tasks planned today"))), QString());
+
+        m_clock->at = QDateTime(QDate(2024, 5, 15), QTime(8, 59, 59));
+        center->scheduler().checkDue();
+        QTest::qWait(50);
+        QVERIFY(m_server.shown.isEmpty());
+
+        m_clock->at = QDateTime(QDate(2024, 5, 15), QTime(9, 0, 1));
+        center->scheduler().checkDue();
+        QTRY_COMPARE(m_server.shown.size(), 1);
+        QCOMPARE(m_server.shown[0].summary, QStringLiteral("4 tasks planned today"));
+        QCOMPARE(m_server.shown[0].body, QStringLiteral("Progress beats perfection."));
+        center->scheduler().checkDue();
+        QCOMPARE(center->scheduler().nextDue(morningIdentifier), QDateTime(QDate(2024, 5, 16), QTime(9, 0)));
+
+        // Asleep from before 09:00 on the 16th until 11:00 on the 17th: one late delivery, then on time.
+        m_clock->at = QDateTime(QDate(2024, 5, 17), QTime(11, 0));
+        center->scheduler().checkDue();
+        center->scheduler().checkDue();
+        QTRY_COMPARE(m_server.shown.size(), 2);
+        QTest::qWait(50);
+        QCOMPARE(m_server.shown.size(), 2);
+        QCOMPARE(center->scheduler().nextDue(morningIdentifier), QDateTime(QDate(2024, 5, 18), QTime(9, 0)));
+        QCOMPARE(center->state().pending.size(), 1); // repeating: still pending
+    }
+};
+
+QTEST_GUILESS_MAIN(TestFreedesktopNotifications)
+#include "tst_freedesktop_notifications.moc"
