@@ -90,7 +90,10 @@ QCoro::Task<> NotificationService::scheduleMorning(qint64 taskCount) const
 
 QCoro::Task<> NotificationService::showFocusComplete() const
 {
-    if (!co_await isEnabled())
+    // Awaited on its own line: GCC 12 miscompiles co_await inside a condition (the caller
+    // is later resumed through a dangling handle).
+    const bool enabled = co_await isEnabled();
+    if (!enabled)
         co_return;
     co_await m_channel.invokeMethod(QStringLiteral("show"), focusCompleteArguments());
 }
