@@ -1,0 +1,64 @@
+#include "focus/focus_notifications_dialog.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include <QCoro/QCoroSignal>
+
+namespace quorvel {
+
+FocusNotificationsDialog::FocusNotificationsDialog(const FocusPrompt &prompt, QWidget *parent)
+    : QDialog(parent), m_cancel(new QPushButton(prompt.cancelLabel, this)), m_confirm(new QPushButton(prompt.confirmLabel, this))
+{
+    setObjectName(QStringLiteral("focusNotificationsDialog"));
+    setWindowTitle(prompt.title);
+    setModal(true);
+
+    auto *title = new QLabel(prompt.title, this);
+    title->setObjectName(QStringLiteral("focusPromptTitle"));
+    QFont titleFont = title->font();
+    titleFont.setBold(true);
+    titleFont.setPointSizeF(titleFont.pointSizeF() * 1.2);
+    title->setFont(titleFont);
+
+    auto *text = new QLabel(prompt.text, this);
+    text->setObjectName(QStringLiteral("focusPromptText"));
+    text->setWordWrap(true);
+
+    m_cancel->setObjectName(QStringLiteral("focusPromptCancel"));
+    m_cancel->setAutoDefault(false);
+    m_cancel->setFlat(true);
+    m_confirm->setObjectName(QStringLiteral("focusPromptConfirm"));
+    m_confirm->setDefault(true);
+
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    buttons->addWidget(m_cancel);
+    buttons->addWidget(m_confirm);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(title);
+    layout->addWidget(text);
+    layout->addSpacing(8);
+    layout->addLayout(buttons);
+
+    connect(m_cancel, &QPushButton::clicked, this, &QDialog::reject);
+    connect(m_confirm, &QPushButton::clicked, this, &QDialog::accept);
+}
+
+DialogFocusPromptAsker::DialogFocusPromptAsker(QWidget *window) : m_window(window) {}
+
+QCoro::Task<bool> DialogFocusPromptAsker::askFocusNotifications(FocusPrompt prompt)
+{
+    if (!m_window)
+        co_return false;
+    QPointer<FocusNotificationsDialog> dialog = new FocusNotificationsDialog(prompt, m_window);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->open();
+    const int result = co_await qCoro(dialog.data(), &QDialog::finished);
+    co_return result == QDialog::Accepted;
+}
+
+} // namespace quorvel
