@@ -75,8 +75,8 @@ private:
         if (!kind.isEmpty())
             writeBlockMarker(line, kind);
         if (const NotesAttributeValue *level = findAttribute(line.attributes, notes_keys::heading)) {
-            if (std::holds_alternative<qint64>(*level))
-                m_out += QString(int(std::get<qint64>(*level)), QLatin1Char('#')) + QLatin1Char(' ');
+            if (std::holds_alternative<qint64>(*level) && std::get<qint64>(*level) >= 1 && std::get<qint64>(*level) <= 6)
+                m_out += QString(qsizetype(std::get<qint64>(*level)), QLatin1Char('#')) + QLatin1Char(' ');
         }
 
         if (kind == notes_blocks::code) {

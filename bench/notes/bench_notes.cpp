@@ -77,7 +77,9 @@ const Fixture &fixture(int kilobytes)
 
 void report(benchmark::State &state, const QString &bytesOf)
 {
-    state.SetBytesProcessed(int64_t(state.iterations()) * bytesOf.toUtf8().size());
+    const auto bytes = bytesOf.toUtf8().size();
+    state.SetBytesProcessed(int64_t(state.iterations()) * bytes);
+    state.counters["kB"] = double(bytes) / 1024;
     state.counters["lines"] = double(fixture(int(state.range(0))).document.lines.size());
 }
 

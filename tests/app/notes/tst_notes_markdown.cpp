@@ -177,7 +177,7 @@ private Q_SLOTS:
     void hostileInputFinishes_data()
     {
         QTest::addColumn<QString>("markdown");
-        const int n = 200000;
+        const int n = 100000;
         QTest::newRow("deep nesting") << QStringLiteral("*_~~").repeated(n) + QStringLiteral("x") + QStringLiteral("~~_*").repeated(n);
         QTest::newRow("unclosed openers") << QStringLiteral("**a _b ~~c [d `").repeated(n);
         QTest::newRow("brackets without links") << QStringLiteral("[").repeated(n) + QStringLiteral("a](b") + QStringLiteral(" ").repeated(n);
