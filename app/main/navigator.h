@@ -3,13 +3,15 @@
 #include <QPointer>
 #include <QWidget>
 
+#include "main/app_export.h"
+
 class QStackedLayout;
 
 namespace quorvel {
 
 // The page stack of the root view: full pages are pushed over the current one and popped
 // back; a replaced page is gone for good.
-class Navigator final : public QWidget {
+class QUORVEL_APP_EXPORT Navigator final : public QWidget {
     Q_OBJECT
 public:
     explicit Navigator(QWidget *parent = nullptr);

@@ -14,6 +14,11 @@ OnboardingPage::OnboardingPage(const ThemeProvider &theme, QWidget *parent) : QW
     connect(&m_theme, &ThemeProvider::changed, this, qOverload<>(&QWidget::update));
 }
 
+QSize OnboardingPage::minimumSizeHint() const
+{
+    return {QWidget::minimumSizeHint().width(), 0};
+}
+
 void OnboardingPage::paintEvent(QPaintEvent *)
 {
     if (!m_card)

@@ -15,6 +15,9 @@ public:
 
     OnboardingPage(const ThemeProvider &theme, QWidget *parent = nullptr);
     void setCard(QWidget *card) { m_card = card; }
+    // The scroll area sizes the page by height-for-width; the minimum height measured at
+    // the narrowest width would make it scroll in windows the card fits.
+    QSize minimumSizeHint() const override;
 
 protected:
     void paintEvent(QPaintEvent *event) override;

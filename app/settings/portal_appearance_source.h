@@ -39,6 +39,6 @@ private:
 };
 
 // Light or dark as the platform palette shows it.
-Brightness paletteBrightness();
+QUORVEL_APP_EXPORT Brightness paletteBrightness();
 
 } // namespace quorvel

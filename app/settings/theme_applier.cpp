@@ -26,8 +26,10 @@ ThemeApplier::ThemeApplier(const ThemeProvider &theme, QWidget &root, QObject *p
 void ThemeApplier::apply()
 {
     const AppThemeData &theme = m_theme.current();
-    m_root.setPalette(themePalette(theme));
+    // Palette last: a new style sheet re-polishes the root, which can bring back the
+    // palette it had before.
     m_root.setStyleSheet(themeStyleSheet(theme));
+    m_root.setPalette(themePalette(theme));
 }
 
 void ThemeApplier::crossFadeFrom(const QPixmap &oldLook)

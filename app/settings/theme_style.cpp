@@ -75,6 +75,10 @@ QString themeStyleSheet(const AppThemeData &theme)
     const QString selected = cssColor(theme.selectedRowBackground());
 
     QString css;
+    // Text colours are stated, not left to palette propagation: widgets polished by a
+    // style sheet keep the palette they had when first polished.
+    css += QStringLiteral("QLabel, QCheckBox, QRadioButton, QGroupBox, QToolButton { color: %1; }\n")
+               .arg(onSurface);
     css += fontRule(QStringLiteral("headlineMedium"), t.headlineMedium);
     css += fontRule(QStringLiteral("titleLarge"), t.titleLarge);
     css += fontRule(QStringLiteral("titleMedium"), t.titleMedium);

@@ -1,0 +1,161 @@
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+#include <QTest>
+
+#include "app_fixture.h"
+#include "main/navigator.h"
+#include "settings/theme_applier.h"
+#include "settings/theme_provider.h"
+
+using namespace quorvel;
+
+class TestStartUp : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    // The real entry: the stored flag picks the first screen, the stored palette the theme.
+    void firstScreen_data()
+    {
+        QTest::addColumn<QVariant>("onboarded");
+        QTest::addColumn<QVariant>("storedTheme");
+        QTest::addColumn<QString>("firstScreen");
+        QTest::addColumn<QRgb>("primary");
+        QTest::newRow("empty preferences") << QVariant() << QVariant() << "onboardingScreen" << 0xFF242424u;
+        QTest::newRow("flag false") << QVariant(false) << QVariant() << "onboardingScreen" << 0xFF242424u;
+        QTest::newRow("flag true") << QVariant(true) << QVariant() << "workspaceScreen" << 0xFF242424u;
+        QTest::newRow("theme 15 is sage") << QVariant() << QVariant(15) << "onboardingScreen" << 0xFF52665Au;
+        QTest::newRow("theme 0, not in the list") << QVariant(true) << QVariant(0) << "workspaceScreen"
+                                                  << 0xFF3F51B5u;
+        QTest::newRow("theme 17 falls back") << QVariant() << QVariant(17) << "onboardingScreen" << 0xFF242424u;
+        QTest::newRow("theme -3 falls back") << QVariant() << QVariant(-3) << "onboardingScreen" << 0xFF242424u;
+    }
+    void firstScreen()
+    {
+        QFETCH(QVariant, onboarded);
+        QFETCH(QVariant, storedTheme);
+        QFETCH(QString, firstScreen);
+        QFETCH(QRgb, primary);
+        testing::AppFixture fixture;
+        if (onboarded.isValid())
+            fixture.preferences->setBool(PreferenceKeys::hasCompletedOnboarding, onboarded.toBool());
+        if (storedTheme.isValid())
+            fixture.preferences->setInt(PreferenceKeys::theme, storedTheme.toInt());
+
+        std::unique_ptr<QWidget> root = fixture.start();
+        auto *app = qobject_cast<MyApp *>(root.get());
+        QVERIFY(app);
+        QCOMPARE(app->windowTitle(), QStringLiteral("Zelvorant"));
+        QCOMPARE(app->navigator()->depth(), 1);
+        QCOMPARE(app->navigator()->top()->findChild<QWidget *>(firstScreen) != nullptr ||
+                     app->navigator()->top()->objectName() == firstScreen,
+                 true);
+        const QString other = firstScreen == QLatin1String("workspaceScreen") ? QStringLiteral("onboardingScreen")
+                                                                               : QStringLiteral("workspaceScreen");
+        QVERIFY(!app->findChild<QWidget *>(other));
+
+        QCOMPARE(app->theme()->light().scheme.primary.rgba(), primary);
+        QCOMPARE(app->theme()->dark().scheme.primary.rgba(), primary);
+        // What the widgets draw with is the shown theme.
+        QCOMPARE(app->palette().color(QPalette::Highlight).rgba(), primary);
+        QCOMPARE(app->palette().color(QPalette::Window), app->theme()->current().scheme.surface);
+        // Starting never writes the settings.
+        QCOMPARE(fixture.preferences->contains(PreferenceKeys::fontSize), false);
+    }
+
+    void getStartedStoresTheFlagAndReplacesTheScreen()
+    {
+        testing::AppFixture fixture;
+        std::unique_ptr<QWidget> root = fixture.start();
+        auto *app = qobject_cast<MyApp *>(root.get());
+        root->resize(1180, 760);
+        root->show();
+        QPointer<QWidget> onboarding = app->findChild<QWidget *>(QStringLiteral("onboardingScreen"));
+        QVERIFY(onboarding);
+
+        QTest::mouseClick(app->findChild<QPushButton *>(QStringLiteral("getStartedButton")), Qt::LeftButton);
+        QTRY_VERIFY(app->findChild<QWidget *>(QStringLiteral("workspaceScreen")));
+        QCOMPARE(fixture.preferences->boolValue(PreferenceKeys::hasCompletedOnboarding), std::optional<bool>(true));
+        // Gone for good: nothing left to go back to.
+        QTRY_VERIFY(!onboarding);
+        QCOMPARE(app->navigator()->depth(), 1);
+        app->navigator()->pop();
+        QVERIFY(app->findChild<QWidget *>(QStringLiteral("workspaceScreen")));
+
+        // The next start begins with the workspace.
+        std::unique_ptr<QWidget> next = fixture.start();
+        QVERIFY(next->findChild<QWidget *>(QStringLiteral("workspaceScreen")));
+        QVERIFY(!next->findChild<QWidget *>(QStringLiteral("onboardingScreen")));
+    }
+
+    // The flag could not be stored: the screen stays, so the user can try again, and the
+    // next start shows it too.
+    void getStartedWithAFailedWriteStays()
+    {
+        testing::AppFixture fixture;
+        std::unique_ptr<QWidget> root = fixture.start();
+        fixture.preferences->setFailWrites(true);
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("Completing onboarding")));
+        QTest::mouseClick(root->findChild<QPushButton *>(QStringLiteral("getStartedButton")), Qt::LeftButton);
+        QTest::qWait(50);
+        QVERIFY(root->findChild<QWidget *>(QStringLiteral("onboardingScreen")));
+        QVERIFY(!root->findChild<QWidget *>(QStringLiteral("workspaceScreen")));
+        QVERIFY(!fixture.preferences->contains(PreferenceKeys::hasCompletedOnboarding));
+    }
+
+    void themeFollowsAppearanceAndSettings()
+    {
+        testing::AppFixture fixture;
+        FixedAppearanceSource *appearance = nullptr;
+        auto app = fixture.startWith(appearance);
+        app->themeApplier()->setAnimationDuration(0);
+        QCOMPARE(app->palette().color(QPalette::Window).rgba(), 0xFFFFFFFFu);
+
+        appearance->setBrightness(Brightness::dark);
+        QCOMPARE(app->theme()->brightness(), Brightness::dark);
+        QCOMPARE(app->palette().color(QPalette::Window).rgba(), 0xFF161616u);
+        QCOMPARE(app->palette().color(QPalette::HighlightedText).rgba(), 0xFF000000u);
+        // Switching appearance is not a settings change.
+        QVERIFY(!fixture.preferences->contains(PreferenceKeys::theme));
+
+        app->context().settings->updateTheme(AppTheme::slate);
+        QCOMPARE(fixture.preferences->intValue(PreferenceKeys::theme), std::optional<qint64>(13));
+        QCOMPARE(app->theme()->current().scheme.primary.rgba(), 0xFF4D5866u);
+        QCOMPARE(app->theme()->light().scheme.primary.rgba(), 0xFF4D5866u);
+        QCOMPARE(app->palette().color(QPalette::Highlight).rgba(), 0xFF4D5866u);
+        QVERIFY(app->styleSheet().contains(QStringLiteral("#4d5866")));
+
+        appearance->setBrightness(Brightness::light);
+        QCOMPARE(app->palette().color(QPalette::Window).rgba(), 0xFFFFFFFFu);
+        QCOMPARE(app->palette().color(QPalette::HighlightedText).rgba(), 0xFFFFFFFFu);
+    }
+
+    // A change while shown fades the old look out over the new one, then cleans up.
+    void themeChangeIsAnimated()
+    {
+        testing::AppFixture fixture;
+        FixedAppearanceSource *appearance = nullptr;
+        auto app = fixture.startWith(appearance);
+        QCOMPARE(app->themeApplier()->animationDuration(), 200);
+        app->resize(900, 620);
+        app->show();
+        QVERIFY(QTest::qWaitForWindowExposed(app.get()));
+        appearance->setBrightness(Brightness::dark);
+        // The new theme is in place at once; the picture of the old one lies over it.
+        QCOMPARE(app->palette().color(QPalette::Window).rgba(), 0xFF161616u);
+        QVERIFY(app->findChild<QWidget *>(QStringLiteral("themeCrossFade")));
+        QTRY_VERIFY(!app->findChild<QWidget *>(QStringLiteral("themeCrossFade")));
+
+        // Text drawn after the change is in the dark theme's colours, not the old ones.
+        const QImage heading =
+            app->findChild<QLabel *>(QStringLiteral("onboardingHeading"))->grab().toImage();
+        int lightest = 0;
+        for (int y = 0; y < heading.height(); ++y)
+            for (int x = 0; x < heading.width(); ++x)
+                lightest = std::max(lightest, QColor(heading.pixel(x, y)).lightness());
+        // (Light text, give or take the rasteriser's gamma; the light theme's is near black.)
+        QVERIFY2(lightest > 180, qPrintable(QString::number(lightest)));
+    }
+};
+
+QTEST_MAIN(TestStartUp)
+#include "tst_start_up.moc"

@@ -1,0 +1,43 @@
+// Shows the first screen of a fresh App in a chosen appearance and saves a picture of it:
+//   onboarding_preview light|dark WIDTH HEIGHT OUT.png [THEME_INDEX]
+// A looking aid for screenshots, not a test.
+
+#include <QApplication>
+#include <QDebug>
+#include <QTimer>
+
+#include "../main/app_fixture.h"
+#include "settings/settings_provider.h"
+
+using namespace quorvel;
+
+int main(int argc, char *argv[])
+{
+    QApplication application(argc, argv);
+    if (argc < 5) {
+        qWarning("usage: onboarding_preview light|dark WIDTH HEIGHT OUT.png [THEME_INDEX]");
+        return 2;
+    }
+    testing::AppFixture fixture;
+    if (argc > 5)
+        fixture.preferences->setInt(PreferenceKeys::theme, QByteArray(argv[5]).toInt());
+    FixedAppearanceSource *appearance = nullptr;
+    auto app = fixture.startWith(appearance);
+    appearance->setBrightness(qstrcmp(argv[1], "dark") == 0 ? Brightness::dark : Brightness::light);
+    app->resize(QByteArray(argv[2]).toInt(), QByteArray(argv[3]).toInt());
+    app->show();
+    const QString out = QString::fromLocal8Bit(argv[4]);
+    QTimer::singleShot(600, app.get(), [&app, out] {
+        app->grab().save(out);
+        if (qEnvironmentVariableIsSet("PREVIEW_DEBUG")) {
+            auto *page = app->findChild<QWidget *>(QStringLiteral("onboardingPage"));
+            auto *card = app->findChild<QWidget *>(QStringLiteral("onboardingCard"));
+            auto *grid = app->findChild<QWidget *>(QStringLiteral("featureGrid"));
+            qInfo() << "page" << page->geometry() << page->heightForWidth(page->width()) << page->sizeHint()
+                    << page->minimumSizeHint() << "card" << card->geometry() << "grid" << grid->geometry()
+                    << grid->heightForWidth(grid->width());
+        }
+        QApplication::quit();
+    });
+    return QApplication::exec();
+}

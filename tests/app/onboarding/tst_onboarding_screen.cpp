@@ -1,0 +1,191 @@
+#include <QLabel>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTest>
+
+#include <set>
+
+#include "../main/app_fixture.h"
+#include "onboarding/feature.h"
+#include "onboarding/feature_flow_layout.h"
+#include "onboarding/onboarding_screen.h"
+#include "settings/icons.h"
+#include "settings/theme_provider.h"
+
+using namespace quorvel;
+
+namespace {
+
+// The window width at which the tiles get `contentWidth` inside the card.
+int windowWidthFor(int contentWidth)
+{
+    return contentWidth + 2 * OnboardingScreen::cardPadding + 2 * OnboardingScreen::pageMargin;
+}
+
+QList<Feature *> tilesOf(QWidget *root)
+{
+    return root->findChild<QWidget *>(QStringLiteral("featureGrid"))->findChildren<Feature *>();
+}
+
+} // namespace
+
+class TestOnboardingScreen : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void tileWidthRule_data()
+    {
+        QTest::addColumn<int>("available");
+        QTest::addColumn<int>("tileWidth");
+        QTest::newRow("520: two per row") << 520 << 248;
+        QTest::newRow("500: still two") << 500 << 238;
+        QTest::newRow("499: one, full width") << 499 << 499;
+        QTest::newRow("480: one, full width") << 480 << 480;
+    }
+    void tileWidthRule()
+    {
+        QFETCH(int, available);
+        QTEST(FeatureFlowLayout::tileWidth(available), "tileWidth");
+    }
+
+    // The real screen at a content width: tile sizes, rows and gaps.
+    void tilesFlowAndWrap_data()
+    {
+        QTest::addColumn<int>("contentWidth");
+        QTest::addColumn<int>("tileWidth");
+        QTest::addColumn<int>("rows");
+        QTest::newRow("520") << 520 << 248 << 3;
+        QTest::newRow("480") << 480 << 480 << 6;
+    }
+    void tilesFlowAndWrap()
+    {
+        QFETCH(int, contentWidth);
+        QFETCH(int, tileWidth);
+        QFETCH(int, rows);
+        testing::AppFixture fixture;
+        FixedAppearanceSource *appearance = nullptr;
+        auto app = fixture.startWith(appearance);
+        app->resize(windowWidthFor(contentWidth), 1600);
+        app->show();
+        auto *grid = app->findChild<QWidget *>(QStringLiteral("featureGrid"));
+        QTRY_COMPARE(grid->width(), contentWidth);
+
+        const QList<Feature *> tiles = tilesOf(app.get());
+        QCOMPARE(tiles.size(), 6);
+        std::set<int> rowTops;
+        for (int i = 0; i < tiles.size(); ++i) {
+            QCOMPARE(tiles[i]->width(), tileWidth);
+            rowTops.insert(tiles[i]->y());
+            if (rows == 3) {
+                // Left to right, then the next row.
+                QCOMPARE(tiles[i]->x(), i % 2 == 0 ? 0 : tileWidth + FeatureFlowLayout::columnGap);
+                if (i % 2 == 1)
+                    QCOMPARE(tiles[i]->y(), tiles[i - 1]->y());
+            } else {
+                QCOMPARE(tiles[i]->x(), 0);
+            }
+            if (i > 0 && tiles[i]->y() != tiles[i - 1]->y()) {
+                const int previousBottom = std::max(tiles[i - 1]->geometry().bottom(),
+                                                    rows == 3 ? tiles[i - 2]->geometry().bottom() : 0);
+                QCOMPARE(tiles[i]->y() - previousBottom - 1, FeatureFlowLayout::rowGap);
+            }
+        }
+        QCOMPARE(int(rowTops.size()), rows);
+    }
+
+    void cardIsCentredAndAtMost620()
+    {
+        testing::AppFixture fixture;
+        FixedAppearanceSource *appearance = nullptr;
+        auto app = fixture.startWith(appearance);
+        app->resize(1180, 760);
+        app->show();
+        auto *card = app->findChild<QWidget *>(QStringLiteral("onboardingCard"));
+        auto *page = app->findChild<QWidget *>(QStringLiteral("onboardingPage"));
+        QTRY_COMPARE(card->width(), OnboardingScreen::maxCardWidth);
+        QVERIFY(qAbs(card->geometry().center().x() - page->width() / 2) <= 1);
+        QVERIFY(qAbs(card->geometry().center().y() - page->height() / 2) <= 1);
+        auto *scroll = app->findChild<QScrollArea *>(QStringLiteral("onboardingScroll"));
+        QCOMPARE(scroll->verticalScrollBar()->maximum(), 0);
+
+        // A window too short for the card scrolls instead of squeezing it.
+        app->resize(900, 400);
+        QTRY_VERIFY(scroll->verticalScrollBar()->maximum() > 0);
+        QVERIFY(card->height() > 400);
+    }
+
+    void showsTheWordsInOrder()
+    {
+        testing::AppFixture fixture;
+        FixedAppearanceSource *appearance = nullptr;
+        auto app = fixture.startWith(appearance);
+        auto text = [&app](const char *name) {
+            return app->findChild<QLabel *>(QLatin1String(name))->text();
+        };
+        QCOMPARE(text("onboardingHeading"), QStringLiteral("Welcome to Quorvel"));
+        QCOMPARE(text("onboardingLine"),
+                 QStringLiteral("A quiet place for daily tasks, project history, notes, and focused work."));
+        QCOMPARE(text("onboardingNote"), QStringLiteral("You can change appearance and notifications later in Settings."));
+        QCOMPARE(app->findChild<QPushButton *>(QStringLiteral("getStartedButton"))->text(), QStringLiteral("Get started"));
+
+        const std::tuple<const char *, const char *, const char *> expected[] = {
+            {"sync", "Tasks that follow through", "Open work rolls into the next day automatically, so nothing gets lost."},
+            {"format_list_bulleted", "A simple standup flow",
+             "Capture daily tasks, blockers, and notes in one focused workspace."},
+            {"schedule", "Complete history",
+             "Return to any past day and search previous tasks whenever you need context."},
+            {"folder", "Organised by project", "Keep each project\u2019s tasks, dates, and progress neatly separated."},
+            {"timer", "Focus and progress", "Use the Pomodoro timer and analytics to understand how work gets done."},
+            {"lock", "Private. No account needed.", "Start immediately. Your work stays stored locally on this Mac."},
+        };
+        const QList<Feature *> tiles = tilesOf(app.get());
+        QCOMPARE(tiles.size(), 6);
+        for (int i = 0; i < 6; ++i) {
+            QCOMPARE(tiles[i]->iconName(), QLatin1String(std::get<0>(expected[i])));
+            QCOMPARE(tiles[i]->title(), QString::fromUtf8(std::get<1>(expected[i])));
+            QCOMPARE(tiles[i]->description(), QString::fromUtf8(std::get<2>(expected[i])));
+            QVERIFY(icons::has(tiles[i]->iconName()) || !icons::available());
+        }
+    }
+
+    // Icons are drawn in the theme's secondary text colour and follow a theme change.
+    void iconsAreTintedByTheTheme()
+    {
+        if (!icons::available())
+            QSKIP("the icon font is not installed");
+        testing::AppFixture fixture;
+        FixedAppearanceSource *appearance = nullptr;
+        auto app = fixture.startWith(appearance);
+        auto *icon = tilesOf(app.get()).first()->findChild<QLabel *>(QStringLiteral("featureIcon"));
+        auto inkOf = [icon] {
+            const QImage image = icon->pixmap().toImage().convertToFormat(QImage::Format_ARGB32);
+            for (int y = 0; y < image.height(); ++y)
+                for (int x = 0; x < image.width(); ++x)
+                    if (qAlpha(image.pixel(x, y)) == 255)
+                        return QColor(image.pixel(x, y)).rgb();
+            return QRgb(0);
+        };
+        QCOMPARE(inkOf(), app->theme()->light().scheme.onSurfaceVariant.rgb());
+        appearance->setBrightness(Brightness::dark);
+        QCOMPARE(inkOf(), app->theme()->dark().scheme.onSurfaceVariant.rgb());
+    }
+
+    void getStartedRunsTheActionOnly()
+    {
+        testing::AppFixture fixture;
+        FixedAppearanceSource *appearance = nullptr;
+        auto app = fixture.startWith(appearance); // for a live theme
+        AppContext context = app->context();
+        int runs = 0;
+        OnboardingScreen screen([&runs] { ++runs; }, context);
+        auto *button = screen.findChild<QPushButton *>(QStringLiteral("getStartedButton"));
+        QVERIFY(button->isEnabled());
+        QTest::mouseClick(button, Qt::LeftButton);
+        QTest::mouseClick(button, Qt::LeftButton);
+        QCOMPARE(runs, 2);
+        QVERIFY(!fixture.preferences->contains(PreferenceKeys::hasCompletedOnboarding));
+    }
+};
+
+QTEST_MAIN(TestOnboardingScreen)
+#include "tst_onboarding_screen.moc"
