@@ -3,19 +3,13 @@
 // The two stored forms of a task's notes, and the choice between them when reopening.
 
 #include "notes/notes_document.h"
+#include "notes/rich_notes_result.h"
 
 #include <QString>
 
 #include <optional>
 
 namespace quorvel {
-
-// What the notes editor hands back on saving; both go into the task in one update.
-struct RichNotesResult {
-    QString richJson;  // stored in "rich_notes"
-    QString plainText; // stored in "notes": the Markdown form, trimmed
-    friend bool operator==(const RichNotesResult &, const RichNotesResult &) = default;
-};
 
 // Never fails, whatever the document holds.
 RichNotesResult richNotesResult(const NotesDocument &document);
