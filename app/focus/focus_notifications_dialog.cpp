@@ -18,19 +18,18 @@ FocusNotificationsDialog::FocusNotificationsDialog(const FocusPrompt &prompt, QW
 
     auto *title = new QLabel(prompt.title, this);
     title->setObjectName(QStringLiteral("focusPromptTitle"));
-    QFont titleFont = title->font();
-    titleFont.setBold(true);
-    titleFont.setPointSizeF(titleFont.pointSizeF() * 1.2);
-    title->setFont(titleFont);
+    title->setProperty("textStyle", QStringLiteral("titleMedium"));
 
     auto *text = new QLabel(prompt.text, this);
     text->setObjectName(QStringLiteral("focusPromptText"));
+    text->setProperty("textStyle", QStringLiteral("bodyMedium"));
     text->setWordWrap(true);
 
     m_cancel->setObjectName(QStringLiteral("focusPromptCancel"));
     m_cancel->setAutoDefault(false);
-    m_cancel->setFlat(true);
+    m_cancel->setProperty("buttonStyle", QStringLiteral("text"));
     m_confirm->setObjectName(QStringLiteral("focusPromptConfirm"));
+    m_confirm->setProperty("buttonStyle", QStringLiteral("filled"));
     m_confirm->setDefault(true);
 
     auto *buttons = new QHBoxLayout;

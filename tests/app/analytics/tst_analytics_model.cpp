@@ -3,6 +3,8 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include <ctime>
+
 #include "analytics/analytics_dates.h"
 #include "analytics_fixture.h"
 
@@ -24,6 +26,13 @@ class TestAnalyticsModel : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
+    void initTestCase()
+    {
+        // Also set by CTest; here so a direct run sees the same zone.
+        qputenv("TZ", "Europe/Berlin");
+        tzset();
+    }
+
     void ranges_data()
     {
         QTest::addColumn<QDateTime>("now");

@@ -36,6 +36,7 @@ private Q_SLOTS:
         QCOMPARE(dialog.cancelButton()->text(), QStringLiteral("Continue without"));
         QCOMPARE(dialog.confirmButton()->text(), confirm);
         QVERIFY(dialog.confirmButton()->isDefault());
+        QCOMPARE(dialog.confirmButton()->property("buttonStyle").toString(), QStringLiteral("filled"));
         QVERIFY(!dialog.cancelButton()->isDefault());
     }
 
