@@ -33,7 +33,7 @@ void OnboardingPage::paintEvent(QPaintEvent *)
     constexpr int layers = 14;
     for (int i = layers; i >= 1; --i) {
         QColor shade = scheme.shadow;
-        shade.setAlphaF(float((dark ? 0.05 : 0.018) * (layers - i + 1) / layers));
+        shade.setAlphaF(float((dark ? 0.05 : 0.012) * (layers - i + 1) / layers));
         QPainterPath path;
         path.addRoundedRect(card.adjusted(-i, -i + 6, i, i + 6), cardRadius + i, cardRadius + i);
         painter.fillPath(path, shade);

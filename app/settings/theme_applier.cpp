@@ -1,5 +1,6 @@
 #include "settings/theme_applier.h"
 
+#include <QEvent>
 #include <QGraphicsOpacityEffect>
 #include <QLabel>
 #include <QPixmap>
@@ -15,6 +16,7 @@ ThemeApplier::ThemeApplier(const ThemeProvider &theme, QWidget &root, QObject *p
     : QObject(parent), m_theme(theme), m_root(root)
 {
     m_root.setAutoFillBackground(true);
+    m_root.installEventFilter(this);
     apply();
     connect(&theme, &ThemeProvider::changed, this, [this] {
         if (m_duration > 0 && m_root.isVisible() && !m_root.size().isEmpty())
@@ -26,10 +28,21 @@ ThemeApplier::ThemeApplier(const ThemeProvider &theme, QWidget &root, QObject *p
 void ThemeApplier::apply()
 {
     const AppThemeData &theme = m_theme.current();
-    // Palette last: a new style sheet re-polishes the root, which can bring back the
-    // palette it had before.
     m_root.setStyleSheet(themeStyleSheet(theme));
+    m_root.ensurePolished();
     m_root.setPalette(themePalette(theme));
+}
+
+bool ThemeApplier::eventFilter(QObject *watched, QEvent *event)
+{
+    // Polishing by a style sheet (again after a new parent) brings back the palette the
+    // root had before: put the theme's back.
+    if (watched == &m_root && (event->type() == QEvent::Polish || event->type() == QEvent::ParentChange)) {
+        const QPalette palette = themePalette(m_theme.current());
+        if (m_root.palette() != palette)
+            m_root.setPalette(palette);
+    }
+    return QObject::eventFilter(watched, event);
 }
 
 void ThemeApplier::crossFadeFrom(const QPixmap &oldLook)

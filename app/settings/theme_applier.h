@@ -25,6 +25,9 @@ public:
     void setAnimationDuration(int milliseconds) { m_duration = milliseconds; }
     int animationDuration() const { return m_duration; }
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
     void apply();
     void crossFadeFrom(const class QPixmap &oldLook);

@@ -2,6 +2,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QTest>
+#include <QVBoxLayout>
 
 #include "app_fixture.h"
 #include "main/navigator.h"
@@ -127,6 +128,25 @@ private Q_SLOTS:
         appearance->setBrightness(Brightness::light);
         QCOMPARE(app->palette().color(QPalette::Window).rgba(), 0xFFFFFFFFu);
         QCOMPARE(app->palette().color(QPalette::HighlightedText).rgba(), 0xFFFFFFFFu);
+    }
+
+    // The host puts the root view into its own window: the theme must stay on it.
+    void themeSurvivesANewParent()
+    {
+        testing::AppFixture fixture;
+        FixedAppearanceSource *appearance = nullptr;
+        auto app = fixture.startWith(appearance);
+        appearance->setBrightness(Brightness::dark);
+        QWidget window;
+        auto *layout = new QVBoxLayout(&window);
+        layout->addWidget(app.get());
+        window.resize(900, 620);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QCOMPARE(app->palette().color(QPalette::Window).rgba(), 0xFF161616u);
+        const QImage picture = window.grab().toImage();
+        QCOMPARE(QColor(picture.pixel(picture.width() - 20, 20)).rgba(), 0xFF161616u);
+        app->setParent(nullptr);
     }
 
     // A change while shown fades the old look out over the new one, then cleans up.
