@@ -13,6 +13,13 @@ QString pomodoroClockText(qint64 seconds)
     return QStringLiteral("%1:%2").arg(whole / 60, 2, 10, QLatin1Char('0')).arg(whole % 60, 2, 10, QLatin1Char('0'));
 }
 
+double pomodoroProgress(qint64 remainingSeconds, qint64 lengthSeconds)
+{
+    if (lengthSeconds < 1)
+        return 0.0;
+    return 1.0 - double(remainingSeconds) / double(lengthSeconds);
+}
+
 PomodoroTimer::PomodoroTimer(RecordHook record, toolkit::AlertSound &alertSound,
                              const NotificationService &notifications, QObject *parent)
     : QObject(parent), m_record(std::move(record)), m_alertSound(&alertSound), m_notifications(&notifications)

@@ -17,6 +17,8 @@ class NotificationService;
 
 // Minutes and seconds, each at least two digits: 25:00, 04:09, 00:00.
 QString pomodoroClockText(qint64 seconds);
+// How full the focus ring is: 0 at the start of a session, 1 at 00:00; 0 without a length.
+double pomodoroProgress(qint64 remainingSeconds, qint64 lengthSeconds);
 
 // The countdown's four states, read from the observable values.
 enum class PomodoroState { ready, running, paused, finished };

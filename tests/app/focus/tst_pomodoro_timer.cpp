@@ -354,6 +354,25 @@ private Q_SLOTS:
         QFETCH(QString, text);
         QCOMPARE(pomodoroClockText(seconds), text);
     }
+
+    void ringProgress_data()
+    {
+        QTest::addColumn<qint64>("remaining");
+        QTest::addColumn<qint64>("length");
+        QTest::addColumn<double>("fraction");
+        QTest::newRow("start") << qint64(1500) << qint64(1500) << 0.0;
+        QTest::newRow("five minutes in") << qint64(1200) << qint64(1500) << 0.2;
+        QTest::newRow("finished") << qint64(0) << qint64(1500) << 1.0;
+        QTest::newRow("no length") << qint64(0) << qint64(0) << 0.0;
+    }
+
+    void ringProgress()
+    {
+        QFETCH(qint64, remaining);
+        QFETCH(qint64, length);
+        QFETCH(double, fraction);
+        QCOMPARE(pomodoroProgress(remaining, length), fraction);
+    }
 };
 
 QTEST_GUILESS_MAIN(TestPomodoroTimer)
