@@ -1,0 +1,209 @@
+// The task actions: everything that writes tasks and projects, or opens another screen.
+#include "workspace/workspace_state.h"
+
+#include <algorithm>
+#include <functional>
+
+#include "quorvel/toolkit/async.h"
+#include "workspace/workspace_user.h"
+
+namespace quorvel {
+
+namespace {
+// Built outside the coroutines: GCC 12 mishandles some temporaries inside them.
+TasksTableCompanion newTaskRow(const QString &id, const QString &dateKey, qint64 priority, const QString &projectId,
+                               bool isBlocker)
+{
+    TasksTableCompanion row;
+    row.id = id;
+    row.title = QString();
+    row.dateCreated = dateKey;
+    row.dateAssigned = dateKey;
+    row.dateWorkedOn = std::optional<QString>(dateKey);
+    row.notes = std::optional<QString>(QString());
+    row.priority = priority;
+    row.projectId = projectId;
+    row.isBlocker = isBlocker;
+    return row;
+}
+
+QString deletedMessage(const QString &title)
+{
+    const QString shown = title.isEmpty() ? QStringLiteral("Untitled task") : title;
+    return QStringLiteral("\u201C") + shown + QStringLiteral("\u201D deleted");
+}
+} // namespace
+
+QCoro::Task<> WorkspaceState::addTask(TaskKind kind, std::optional<qint64> afterPriority)
+{
+    QPointer<WorkspaceState> self(this);
+    const QDateTime reading = now();
+    const qint64 micros = uniqueMicros(reading);
+    const QString id = reading.toString(Qt::ISODateWithMs) + QLatin1Char('_') + taskKindName(kind) +
+                       QLatin1Char('_') + QString::number(micros);
+    const qint64 priority = afterPriority ? *afterPriority + 1 : 9999;
+    const TasksTableCompanion row =
+        newTaskRow(id, dateKey(), priority, m_selectedProjectId, kind == TaskKind::blocker);
+
+    co_await m_database->createTask(row);
+    if (!self)
+        co_return;
+    if (m_focusTaskId != id) {
+        m_focusTaskId = id;
+        apply(FocusTaskChange);
+    }
+    co_await loadTasks();
+}
+
+QCoro::Task<> WorkspaceState::toggleTask(TasksTableData task)
+{
+    QPointer<WorkspaceState> self(this);
+    co_await m_database->updateTaskFields(task.id, std::nullopt, std::nullopt, std::nullopt, !task.isCompleted);
+    if (!self)
+        co_return;
+    co_await loadTasks();
+}
+
+QCoro::Task<> WorkspaceState::updateTitle(TasksTableData task, QString title)
+{
+    QPointer<WorkspaceState> self(this);
+    // Patched before the write so that a refused write cannot lose what was typed.
+    qsizetype row = 0;
+    while (row < m_tasks.size() && m_tasks[row].id != task.id)
+        ++row;
+    if (row < m_tasks.size()) {
+        m_tasks[row] = m_tasks[row].copyWith(title);
+        m_index.titleChanged(row);
+        for (QList<TasksTableData> *section : {&m_tasksForDate, &m_blockersForDate}) {
+            for (TasksTableData &shown : *section) {
+                if (shown.id == task.id)
+                    shown = shown.copyWith(title);
+            }
+        }
+        m_searchResultsValid = false;
+    }
+    m_unsavedTitles[task.id] = title;
+    try {
+        co_await m_database->updateTaskFields(task.id, title);
+    } catch (const std::exception &error) {
+        // The next keystroke's save retries; until then the title lives in memory only.
+        qCWarning(lcWorkspace).noquote() << "The title of" << task.id << "could not be saved:" << error.what();
+        co_return;
+    }
+    if (!self)
+        co_return;
+    // A later edit may have been queued meanwhile; only the latest text is settled here.
+    const auto pending = m_unsavedTitles.find(task.id);
+    if (pending != m_unsavedTitles.end() && pending->second == title)
+        m_unsavedTitles.erase(pending);
+}
+
+QCoro::Task<> WorkspaceState::editNotes(TasksTableData task)
+{
+    QPointer<WorkspaceState> self(this);
+    const std::optional<RichNotesResult> result =
+        co_await m_user->editNotes(task.notes.value_or(QString()), task.richNotes);
+    if (!self || !result)
+        co_return;
+    co_await m_database->updateTaskFields(task.id, std::nullopt, result->plainText.trimmed(), result->richJson);
+    if (!self)
+        co_return;
+    co_await loadTasks();
+}
+
+QCoro::Task<> WorkspaceState::deleteTask(TasksTableData task)
+{
+    QPointer<WorkspaceState> self(this);
+    co_await m_database->deleteTask(task.id);
+    if (!self)
+        co_return;
+    co_await loadTasks();
+    if (!self || !isShown())
+        co_return;
+    m_user->showMessageBar(deletedMessage(task.title), QStringLiteral("Undo"), undoAction(this, task));
+}
+
+std::function<void()> WorkspaceState::undoAction(WorkspaceState *state, const TasksTableData &deleted)
+{
+    // The bar holds the deleted record until it is gone.
+    QPointer<WorkspaceState> target(state);
+    return [target, deleted] {
+        if (target && target->isShown())
+            toolkit::startDetached(target->restoreTask(deleted), "undo delete");
+    };
+}
+
+QCoro::Task<> WorkspaceState::restoreTask(TasksTableData record)
+{
+    QPointer<WorkspaceState> self(this);
+    co_await m_database->createTask(TasksTableCompanion::fromData(record));
+    if (!self)
+        co_return;
+    co_await loadTasks();
+}
+
+QCoro::Task<> WorkspaceState::reorderTasks(QList<TasksTableData> items, qsizetype oldIndex, qsizetype newIndex)
+{
+    QPointer<WorkspaceState> self(this);
+    if (oldIndex < newIndex)
+        --newIndex;
+    if (oldIndex == newIndex || oldIndex < 0 || oldIndex >= items.size() || newIndex < 0 || newIndex >= items.size())
+        co_return;
+    items.move(oldIndex, newIndex);
+
+    // Shown at once, before the store is reached, so the row stays where it was dropped.
+    QHash<QString, qint64> newPriority;
+    QStringList ids;
+    for (qsizetype i = 0; i < items.size(); ++i) {
+        newPriority.insert(items[i].id, i);
+        ids.append(items[i].id);
+    }
+    for (TasksTableData &row : m_tasks) {
+        const auto it = newPriority.constFind(row.id);
+        if (it != newPriority.constEnd())
+            row = row.copyWith(std::nullopt, *it);
+    }
+    std::stable_sort(m_tasks.begin(), m_tasks.end(), [](const TasksTableData &a, const TasksTableData &b) {
+        if (a.dateAssigned != b.dateAssigned)
+            return a.dateAssigned > b.dateAssigned;
+        return a.priority < b.priority;
+    });
+    apply(TasksChange);
+
+    co_await m_database->updateTaskPriorities(ids);
+    if (!self)
+        co_return;
+    co_await loadTasks();
+}
+
+QCoro::Task<> WorkspaceState::createProject()
+{
+    QPointer<WorkspaceState> self(this);
+    const std::optional<QString> answer = co_await m_user->askProjectName();
+    if (!self || !answer)
+        co_return;
+    const QString name = answer->trimmed();
+    if (name.isEmpty())
+        co_return;
+    const QString id = QString::number(uniqueMicros(now()));
+    co_await m_database->createProject(id, name);
+    if (!self)
+        co_return;
+    if (m_selectedProjectId != id) {
+        m_selectedProjectId = id;
+        apply(SelectedProjectChange);
+    }
+    co_await loadTasks();
+}
+
+void WorkspaceState::showAnalytics()
+{
+    m_user->openAnalytics(m_tasks, m_sessions, m_projects, m_selectedProjectId);
+}
+
+void WorkspaceState::openSettings()
+{
+    m_user->openSettings();
+}
+
+} // namespace quorvel

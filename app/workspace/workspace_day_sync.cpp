@@ -1,0 +1,233 @@
+// Start, teardown, the day synchronisation and the reload.
+#include "workspace/workspace_state.h"
+
+#include <QGuiApplication>
+
+#include <algorithm>
+
+#include "quorvel/toolkit/async.h"
+#include "quorvel/toolkit/plugins.h"
+#include "services/notification_offer.h"
+#include "services/notification_service.h"
+#include "workspace/day_change.h"
+#include "workspace/workspace_user.h"
+
+namespace quorvel {
+
+namespace {
+std::function<bool()> stillShownCheck(QPointer<WorkspaceState> guard)
+{
+    return [guard] { return guard && guard->isShown(); };
+}
+} // namespace
+
+void WorkspaceState::start()
+{
+    if (auto *app = qobject_cast<QGuiApplication *>(QCoreApplication::instance())) {
+        m_lifecycleConnection = connect(app, &QGuiApplication::applicationStateChanged, this,
+                                        [this](Qt::ApplicationState state) {
+                                            if (state == Qt::ApplicationActive)
+                                                applicationResumed();
+                                        });
+    }
+    toolkit::startDetached(runInitialSync(), "synchronizeDay (start)");
+    // Queued behind the first paint of the screen that is being shown.
+    QTimer::singleShot(0, this, [this] { toolkit::startDetached(offerNotifications(), "offerNotifications"); });
+    scheduleDayChange();
+}
+
+void WorkspaceState::applicationResumed()
+{
+    if (isShown())
+        toolkit::startDetached(synchronizeDay(false), "synchronizeDay (resumed)");
+}
+
+void WorkspaceState::teardown()
+{
+    if (m_tornDown)
+        return;
+    m_tornDown = true;
+    disconnect(m_lifecycleConnection);
+    if (m_dayChangeTimer) {
+        m_dayChangeTimer->stop();
+        delete m_dayChangeTimer;
+    }
+    // Queued operations finish first; whatever is issued later fails.
+    (void)m_database->close();
+}
+
+QCoro::Task<> WorkspaceState::runInitialSync()
+{
+    QPointer<WorkspaceState> self(this);
+    try {
+        co_await synchronizeDay(true);
+    } catch (const std::exception &error) {
+        // Without this the main area would show its progress indicator for ever.
+        if (self && self->isShown() && self->m_isLoading && self->m_loadError.isEmpty())
+            self->reportLoadFailure(error);
+        throw;
+    }
+}
+
+void WorkspaceState::reportLoadFailure(const std::exception &error)
+{
+    QString problem = QString::fromStdString(error.what());
+    QString path = m_database->filePath();
+    if (const auto *dbError = dynamic_cast<const DatabaseError *>(&error)) {
+        problem = dbError->message();
+        if (!dbError->filePath().isEmpty())
+            path = dbError->filePath();
+    }
+    QString text = QStringLiteral("Your tasks could not be loaded: ") + problem;
+    if (!path.isEmpty() && !problem.contains(path))
+        text += QStringLiteral(" (database file: ") + path + QStringLiteral(")");
+    m_loadError = text;
+    apply(LoadErrorChange);
+}
+
+QCoro::Task<> WorkspaceState::synchronizeDay(bool initialLaunch)
+{
+    QPointer<WorkspaceState> self(this);
+    if (initialLaunch) {
+        co_await m_database->seedWorkDemoHistory();
+        if (!self)
+            co_return;
+    }
+    const QDate today = now().date();
+    const QString todayKey = dateKeyOf(today);
+
+    const QStringList recorded = co_await m_database->getRecordedStandupDays();
+    if (!self)
+        co_return;
+    QStringList earlier;
+    for (const QString &key : recorded) {
+        if (key < todayKey)
+            earlier.append(key);
+    }
+    std::sort(earlier.begin(), earlier.end(), std::greater<>());
+
+    if (!recorded.contains(todayKey) && !earlier.isEmpty())
+        co_await m_database->rollOpenItemsForward(earlier.first(), todayKey);
+    else
+        co_await m_database->recordStandupDay(todayKey);
+    if (!self)
+        co_return;
+
+    const bool dayChanged = m_lastSeenDay.date() != today;
+    m_lastSeenDay = today.startOfDay();
+    if (initialLaunch || dayChanged) {
+        m_selectedDate = today.startOfDay();
+        apply(SelectedDateChange);
+    }
+    co_await loadTasks();
+}
+
+void WorkspaceState::scheduleDayChange()
+{
+    if (m_dayChangeTimer) {
+        m_dayChangeTimer->stop();
+        delete m_dayChangeTimer;
+    }
+    if (m_tornDown)
+        return;
+    auto *timer = new QTimer(this);
+    timer->setSingleShot(true);
+    timer->setTimerType(Qt::PreciseTimer);
+    timer->setInterval(std::chrono::milliseconds(dayChangeDelayMs(now())));
+    connect(timer, &QTimer::timeout, this, [this] { toolkit::startDetached(dayChanged(), "synchronizeDay (midnight)"); });
+    timer->start();
+    m_dayChangeTimer = timer;
+}
+
+QCoro::Task<> WorkspaceState::dayChanged()
+{
+    QPointer<WorkspaceState> self(this);
+    co_await synchronizeDay(false);
+    // A failed synchronisation leaves the timer unarmed; the next return to the foreground
+    // still synchronises.
+    if (self && self->isShown())
+        self->scheduleDayChange();
+}
+
+QCoro::Task<> WorkspaceState::loadTasks()
+{
+    QPointer<WorkspaceState> self(this);
+    QList<TasksTableData> tasks;
+    QList<ProjectFolder> projects;
+    QList<FocusSession> sessions;
+    try {
+        tasks = co_await m_database->getAllTasks();
+        if (!self)
+            co_return;
+        projects = co_await m_database->getProjects();
+        if (!self)
+            co_return;
+        sessions = co_await m_database->getFocusSessions();
+    } catch (const std::exception &error) {
+        if (self && self->isShown() && self->m_isLoading)
+            self->reportLoadFailure(error);
+        throw;
+    }
+    if (!self || !isShown())
+        co_return;
+
+    // Titles the store refused stay as typed until a save succeeds.
+    if (!m_unsavedTitles.empty()) {
+        for (TasksTableData &row : tasks) {
+            const auto it = m_unsavedTitles.find(row.id);
+            if (it != m_unsavedTitles.end())
+                row.title = it->second;
+        }
+    }
+
+    unsigned changes = TasksChange | ProjectsChange | SessionsChange;
+    m_tasks = std::move(tasks);
+    m_projects = std::move(projects);
+    m_sessions = std::move(sessions);
+    if (m_isLoading) {
+        m_isLoading = false;
+        changes |= LoadingChange;
+    }
+    if (!m_loadError.isEmpty()) {
+        m_loadError.clear();
+        changes |= LoadErrorChange;
+    }
+    apply(changes);
+
+    const QString todayKey = dateKeyOf(now().date());
+    qint64 taskCount = 0;
+    for (const TasksTableData &row : std::as_const(m_tasks)) {
+        if (!row.isBlocker && row.dateAssigned == todayKey)
+            ++taskCount;
+    }
+
+    NotificationService *notifications = m_notifications;
+    const bool enabled = co_await notifications->isEnabled();
+    if (!self || !enabled)
+        co_return;
+    const NotificationPermission permission = co_await notifications->status();
+    if (!self || permission != NotificationPermission::authorized)
+        co_return;
+    co_await notifications->scheduleMorning(taskCount);
+}
+
+QCoro::Task<> WorkspaceState::offerNotifications()
+{
+    QPointer<WorkspaceState> guard(this);
+    // Not owned: the user interface outlives the state.
+    std::shared_ptr<NotificationOfferAsker> asker(std::shared_ptr<void>(), m_user);
+    // Built apart from the co_await: GCC 12 miscompiles a capturing lambda inside one.
+    std::function<bool()> stillShown = stillShownCheck(guard);
+    co_await quorvel::offerNotifications(*m_notifications, m_preferences, std::move(stillShown), asker);
+}
+
+QCoro::Task<> WorkspaceState::recordFocusSession(bool completed, qint64 seconds)
+{
+    QPointer<WorkspaceState> self(this);
+    co_await m_database->recordFocusSession(completed, seconds);
+    if (!self)
+        co_return;
+    co_await loadTasks();
+}
+
+} // namespace quorvel

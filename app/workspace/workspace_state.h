@@ -1,0 +1,234 @@
+#pragma once
+
+#include <QDateTime>
+#include <QList>
+#include <QLoggingCategory>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QTimer>
+
+#include <QCoro/QCoroFuture>
+#include <QCoro/QCoroTask>
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+
+#include "database/app_database.h"
+#include "database/records.h"
+#include "workspace/search_scope.h"
+#include "workspace/task_index.h"
+
+Q_DECLARE_LOGGING_CATEGORY(lcWorkspace)
+
+namespace quorvel {
+
+class NotificationService;
+class WorkspaceUser;
+namespace toolkit {
+class Preferences;
+}
+
+enum class TaskKind { task, blocker };
+
+// The word a kind stands for in new ids: "task" or "blocker".
+QString taskKindName(TaskKind kind);
+
+// Everything the workspace knows and does, without its widgets: the store, the three lists,
+// which day and project are shown, the day synchronisation, every task action and search.
+// Views read it and redraw on its change signals; they change it only through its operations.
+//
+// Each operation applies its changes in one step: all fields are set first, the derived
+// lists are recomputed once, then the change signals are emitted (in field order), so a
+// listener never sees half a change.
+class WorkspaceState final : public QObject {
+    Q_OBJECT
+    Q_PROPERTY(QDateTime selectedDate READ selectedDate WRITE selectDate NOTIFY selectedDateChanged)
+    Q_PROPERTY(QString selectedProjectId READ selectedProjectId NOTIFY selectedProjectIdChanged)
+    Q_PROPERTY(bool isLoading READ isLoading NOTIFY isLoadingChanged)
+    Q_PROPERTY(QString loadError READ loadError NOTIFY loadErrorChanged)
+    Q_PROPERTY(QString searchText READ searchText WRITE setSearchText NOTIFY searchTextChanged)
+    Q_PROPERTY(bool searchOpen READ searchOpen WRITE setSearchOpen NOTIFY searchOpenChanged)
+    Q_PROPERTY(bool showSidebar READ showSidebar WRITE setShowSidebar NOTIFY showSidebarChanged)
+    Q_PROPERTY(bool isToday READ isToday NOTIFY selectedDateChanged)
+    Q_PROPERTY(QString dateKey READ dateKey NOTIFY selectedDateChanged)
+
+public:
+    WorkspaceState(DatabaseConnection connection, std::shared_ptr<toolkit::Clock> clock,
+                   NotificationService &notifications, std::shared_ptr<toolkit::Preferences> preferences,
+                   WorkspaceUser &user,
+                   QObject *parent = nullptr);
+    ~WorkspaceState() override;
+
+    // Lifecycle, called by the screen.
+    void start();
+    void applicationResumed();
+    void teardown();
+    bool isShown() const { return !m_tornDown; }
+
+    // Day synchronisation and reload.
+    QCoro::Task<> synchronizeDay(bool initialLaunch = false);
+    void scheduleDayChange();
+    QCoro::Task<> loadTasks();
+    void refresh();
+    // What the day-change timer runs: synchronise, then arm the next timer.
+    QCoro::Task<> dayChanged();
+    // The one-time notifications offer, run once after the first frame.
+    QCoro::Task<> offerNotifications();
+    // The timer's hook: store the counted focus seconds, then reload.
+    QCoro::Task<> recordFocusSession(bool completed, qint64 seconds);
+
+    // Task actions.
+    QCoro::Task<> addTask(TaskKind kind, std::optional<qint64> afterPriority = std::nullopt);
+    QCoro::Task<> toggleTask(TasksTableData task);
+    QCoro::Task<> updateTitle(TasksTableData task, QString title);
+    QCoro::Task<> editNotes(TasksTableData task);
+    QCoro::Task<> deleteTask(TasksTableData task);
+    QCoro::Task<> reorderTasks(QList<TasksTableData> items, qsizetype oldIndex, qsizetype newIndex);
+    QCoro::Task<> createProject();
+    void showAnalytics();
+    void openSettings();
+
+    // Selection and toolbar actions, each one state change.
+    void selectDate(const QDateTime &date);               // sidebar history
+    void goToDate(const QDateTime &date);                 // "Go to original date", day view
+    void selectProject(const QString &projectId);         // sidebar project
+    void selectRow(const QString &taskId);                // a row's title clicked
+    void setShowSidebar(bool shown);
+    void setSearchOpen(bool open);
+    void setSearchText(const QString &text);
+    void setSearchScope(SearchScope scope);
+    void setProjectFilter(const std::optional<QString> &projectId);
+    void showSearch();
+    void chooseSearchResult(const TasksTableData &record);
+
+    // Fields.
+    const QList<TasksTableData> &tasks() const { return m_tasks; }
+    const QList<ProjectFolder> &projects() const { return m_projects; }
+    const QList<FocusSession> &sessions() const { return m_sessions; }
+    const QString &selectedProjectId() const { return m_selectedProjectId; }
+    const std::optional<QString> &projectFilter() const { return m_projectFilter; }
+    const QDateTime &selectedDate() const { return m_selectedDate; }
+    SearchScope searchScope() const { return m_searchScope; }
+    bool isLoading() const { return m_isLoading; }
+    const QString &loadError() const { return m_loadError; }
+    const std::optional<QString> &focusTaskId() const { return m_focusTaskId; }
+    const QDateTime &lastSeenDay() const { return m_lastSeenDay; }
+    bool showSidebar() const { return m_showSidebar; }
+    bool searchOpen() const { return m_searchOpen; }
+    const QString &searchText() const { return m_searchText; }
+    AppDatabase &database() const { return *m_database; }
+    // The armed day-change timer, or null.
+    const QTimer *dayChangeTimer() const { return m_dayChangeTimer; }
+
+    // Derived values.
+    QString dateKey() const;
+    bool isToday() const;
+    const QList<TasksTableData> &tasksForDate() const { return m_tasksForDate; }
+    const QList<TasksTableData> &blockersForDate() const { return m_blockersForDate; }
+    const QList<QDate> &availableDates() const;
+    const QList<TasksTableData> &searchResults() const;
+    // The search text trimmed, in the case it was typed; the result view shows it.
+    QString trimmedSearchText() const { return m_searchText.trimmed(); }
+    // True while the main area shows search results rather than the day view.
+    bool showsSearchResults() const { return !m_isLoading && !trimmedSearchText().isEmpty(); }
+    bool filtersActive() const { return m_searchScope != SearchScope::everything || m_projectFilter.has_value(); }
+    // The name of the selected project, "Work" when it is not in the list.
+    QString selectedProjectName() const;
+    // Titles typed but not stored yet because the store refused them; kept so that the
+    // next save can retry and a reload does not wipe them.
+    const std::map<QString, QString> &unsavedTitles() const { return m_unsavedTitles; }
+
+Q_SIGNALS:
+    void tasksChanged();
+    void projectsChanged();
+    void sessionsChanged();
+    void selectedProjectIdChanged();
+    void projectFilterChanged();
+    void selectedDateChanged();
+    void searchScopeChanged();
+    void isLoadingChanged();
+    void loadErrorChanged();
+    void focusTaskIdChanged();
+    void showSidebarChanged();
+    void searchOpenChanged();
+    void searchTextChanged();
+    // Derived: the day view's two sections, the sidebar's dates, the search results.
+    void dayListsChanged();
+    void availableDatesChanged();
+    void searchResultsChanged();
+    // The view should give the search field the keyboard focus after the next frame.
+    void searchFocusRequested();
+    // The whole screen should redraw (the search field's listener).
+    void refreshRequested();
+
+private:
+    enum Change : unsigned {
+        TasksChange = 1u << 0,
+        ProjectsChange = 1u << 1,
+        SessionsChange = 1u << 2,
+        SelectedProjectChange = 1u << 3,
+        ProjectFilterChange = 1u << 4,
+        SelectedDateChange = 1u << 5,
+        SearchScopeChange = 1u << 6,
+        LoadingChange = 1u << 7,
+        LoadErrorChange = 1u << 8,
+        FocusTaskChange = 1u << 9,
+        SidebarChange = 1u << 10,
+        SearchOpenChange = 1u << 11,
+        SearchTextChange = 1u << 12,
+    };
+    // Recomputes what depends on the changed fields and emits the signals.
+    void apply(unsigned changes);
+    void rederive(unsigned changes);
+
+    QCoro::Task<> runInitialSync();
+    QCoro::Task<> restoreTask(TasksTableData record);
+    static std::function<void()> undoAction(WorkspaceState *state, const TasksTableData &deleted);
+    void reportLoadFailure(const std::exception &error);
+    QDateTime now() const;
+    // Microseconds since the epoch from one clock reading, never repeating within a run.
+    qint64 uniqueMicros(const QDateTime &reading);
+
+    std::unique_ptr<AppDatabase> m_database;
+    std::shared_ptr<toolkit::Clock> m_clock;
+    NotificationService *m_notifications;
+    std::shared_ptr<toolkit::Preferences> m_preferences;
+    WorkspaceUser *m_user;
+
+    QString m_searchText;
+    QList<TasksTableData> m_tasks;
+    QList<ProjectFolder> m_projects;
+    QList<FocusSession> m_sessions;
+    QString m_selectedProjectId = QStringLiteral("work");
+    std::optional<QString> m_projectFilter;
+    QDateTime m_selectedDate;
+    SearchScope m_searchScope = SearchScope::everything;
+    bool m_isLoading = true;
+    QString m_loadError;
+    std::optional<QString> m_focusTaskId;
+    QDateTime m_lastSeenDay;
+    QPointer<QTimer> m_dayChangeTimer;
+    bool m_showSidebar = true;
+    bool m_searchOpen = false;
+
+    bool m_tornDown = false;
+    qint64 m_lastIdMicros = 0;
+    std::map<QString, QString> m_unsavedTitles;
+    QMetaObject::Connection m_lifecycleConnection;
+
+    // Derived, recomputed by rederive().
+    TaskIndex m_index;
+    QString m_derivedDayKey;
+    QList<TasksTableData> m_tasksForDate;
+    QList<TasksTableData> m_blockersForDate;
+    mutable QList<QDate> m_availableDates;
+    mutable QDate m_availableDatesToday;
+    mutable bool m_availableDatesValid = false;
+    mutable QList<TasksTableData> m_searchResults;
+    mutable bool m_searchResultsValid = false;
+};
+
+} // namespace quorvel

@@ -1,0 +1,318 @@
+#include <QRegularExpression>
+#include <QSignalSpy>
+#include <QTest>
+
+#include "workspace_fixture.h"
+
+using namespace quorvel;
+using namespace quorvel::testing;
+
+namespace {
+TasksTableData find(const QList<TasksTableData> &rows, const QString &id)
+{
+    for (const TasksTableData &r : rows) {
+        if (r.id == id)
+            return r;
+    }
+    return {};
+}
+
+QList<qint64> prioritiesOf(const QList<TasksTableData> &rows, const QStringList &ids)
+{
+    QList<qint64> out;
+    for (const QString &id : ids)
+        out.append(find(rows, id).priority);
+    return out;
+}
+} // namespace
+
+class TestWorkspaceActions : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void addTaskOnEarlierDay_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<bool>("blocker");
+        QTest::newRow("task") << int(TaskKind::task) << false;
+        QTest::newRow("blocker") << int(TaskKind::blocker) << true;
+    }
+    void addTaskOnEarlierDay()
+    {
+        QFETCH(int, kind);
+        QFETCH(bool, blocker);
+        Workspace w;
+        WorkspaceState &s = w.startAndLoad();
+        s.selectDate(QDate(2025, 3, 1).startOfDay());
+        QCoro::waitFor(s.addTask(TaskKind(kind)));
+        const QList<TasksTableData> &section = blocker ? s.blockersForDate() : s.tasksForDate();
+        QCOMPARE(section.size(), 1);
+        const TasksTableData added = section.first();
+        QCOMPARE(s.focusTaskId(), std::optional<QString>(added.id));
+        const QString word = blocker ? QStringLiteral("blocker") : QStringLiteral("task");
+        QVERIFY2(QRegularExpression(QStringLiteral("^2025-03-05T09:30:00(\\.\\d+)?_") + word + QStringLiteral("_\\d{16}$"))
+                     .match(added.id)
+                     .hasMatch(),
+                 qPrintable(added.id));
+        QCOMPARE(added.title, QString());
+        QCOMPARE(added.dateCreated, QStringLiteral("2025-03-01"));
+        QCOMPARE(added.dateAssigned, QStringLiteral("2025-03-01"));
+        QCOMPARE(added.dateWorkedOn, std::optional<QString>(QStringLiteral("2025-03-01")));
+        QCOMPARE(added.notes, std::optional<QString>(QString()));
+        QCOMPARE(added.richNotes, std::nullopt);
+        QCOMPARE(added.priority, 9999);
+        QCOMPARE(added.projectId, QStringLiteral("work"));
+        QCOMPARE(added.isBlocker, blocker);
+        QVERIFY(!added.isCompleted);
+    }
+
+    void threeAddsWithinOneMillisecond()
+    {
+        Workspace w;
+        WorkspaceState &s = w.startAndLoad();
+        QStringList focused;
+        for (int i = 0; i < 3; ++i) {
+            QCoro::waitFor(s.addTask(TaskKind::task));
+            focused.append(*s.focusTaskId());
+        }
+        QCOMPARE(s.tasksForDate().size(), 3);
+        QCOMPARE(focused.size(), 3);
+        QCOMPARE(QSet<QString>(focused.begin(), focused.end()).size(), 3);
+        for (const TasksTableData &t : s.tasksForDate())
+            QCOMPARE(t.priority, 9999);
+        QCOMPARE(s.focusTaskId(), std::optional<QString>(focused.last()));
+    }
+
+    void returnAfterRowTakesNextPriority()
+    {
+        Workspace w;
+        w.seed({row(QStringLiteral("four"), QStringLiteral("2025-03-05"), 4),
+                row(QStringLiteral("five"), QStringLiteral("2025-03-05"), 5)},
+               {QStringLiteral("2025-03-05")});
+        WorkspaceState &s = w.startAndLoad();
+        QCoro::waitFor(s.addTask(TaskKind::task, qint64(4)));
+        const TasksTableData added = find(s.tasks(), *s.focusTaskId());
+        QCOMPARE(added.priority, 5);
+        QCOMPARE(find(s.tasks(), QStringLiteral("five")).priority, 5); // not renumbered
+    }
+
+    void toggleStoresTheOppositeAndReloads()
+    {
+        Workspace w;
+        w.seed({row(QStringLiteral("a"), QStringLiteral("2025-03-05"), 0)}, {QStringLiteral("2025-03-05")});
+        WorkspaceState &s = w.startAndLoad();
+        QCoro::waitFor(s.toggleTask(s.tasksForDate().first()));
+        QVERIFY(s.tasksForDate().first().isCompleted);
+        QCoro::waitFor(s.toggleTask(s.tasksForDate().first()));
+        QVERIFY(!s.tasksForDate().first().isCompleted);
+    }
+
+    void updateTitlePatchesWithoutReload()
+    {
+        Workspace w;
+        w.seed({row(QStringLiteral("a"), QStringLiteral("2025-03-05"), 0)}, {QStringLiteral("2025-03-05")});
+        WorkspaceState &s = w.startAndLoad();
+        QSignalSpy tasksChanged(&s, &WorkspaceState::tasksChanged);
+        QCoro::waitFor(s.updateTitle(s.tasksForDate().first(), QStringLiteral("  Send the report ")));
+        QCOMPARE(tasksChanged.size(), 0);
+        QCOMPARE(find(s.tasks(), QStringLiteral("a")).title, QStringLiteral("  Send the report "));
+        QCOMPARE(s.tasksForDate().first().title, QStringLiteral("  Send the report "));
+        QCOMPARE(find(w.storedTasks(), QStringLiteral("a")).title, QStringLiteral("  Send the report "));
+        QVERIFY(s.unsavedTitles().empty());
+    }
+
+    void refusedTitleIsKeptForTheNextSave()
+    {
+        Workspace w;
+        w.seed({row(QStringLiteral("a"), QStringLiteral("2025-03-05"), 0)}, {QStringLiteral("2025-03-05")});
+        WorkspaceState &s = w.startAndLoad();
+        wait(s.database().close());
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("could not be saved")));
+        QCoro::waitFor(s.updateTitle(s.tasksForDate().first(), QStringLiteral("typed")));
+        QCOMPARE(s.tasksForDate().first().title, QStringLiteral("typed"));
+        QCOMPARE(s.unsavedTitles().at(QStringLiteral("a")), QStringLiteral("typed"));
+    }
+
+    void editNotes_data()
+    {
+        QTest::addColumn<bool>("saved");
+        QTest::addColumn<QString>("plain");
+        QTest::addColumn<std::optional<QString>>("storedNotes");
+        QTest::newRow("saved") << true << QStringLiteral("- [x] done") << std::optional<QString>(QStringLiteral("- [x] done"));
+        QTest::newRow("only white space stores empty text") << true << QStringLiteral("  \n ") << std::optional<QString>(QString());
+        QTest::newRow("closed without saving") << false << QString() << std::optional<QString>(QStringLiteral("old"));
+    }
+    void editNotes()
+    {
+        QFETCH(bool, saved);
+        QFETCH(QString, plain);
+        QFETCH(std::optional<QString>, storedNotes);
+        Workspace w;
+        w.seed({row(QStringLiteral("a"), QStringLiteral("2025-03-05"), 0, QStringLiteral("work"), false, false,
+                    QStringLiteral("old"))},
+               {QStringLiteral("2025-03-05")});
+        WorkspaceState &s = w.startAndLoad();
+        if (saved)
+            w.user.nextNotes = RichNotesResult{QStringLiteral("{\"type\":\"doc\"}"), plain};
+        QCoro::waitFor(s.editNotes(s.tasksForDate().first()));
+        QCOMPARE(w.user.notesOpenedWith, QList<QString>{QStringLiteral("old")});
+        QCOMPARE(w.user.richNotesOpenedWith, std::nullopt);
+        const TasksTableData stored = find(w.storedTasks(), QStringLiteral("a"));
+        QCOMPARE(stored.notes, storedNotes);
+        QCOMPARE(stored.richNotes, saved ? std::optional<QString>(QStringLiteral("{\"type\":\"doc\"}")) : std::nullopt);
+        QCOMPARE(s.tasksForDate().first(), stored);
+    }
+
+    void deleteAndUndoRestoresTheIdenticalRecord_data()
+    {
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("titled") << QStringLiteral("Send the report") << QStringLiteral("\u201CSend the report\u201D deleted | Undo");
+        QTest::newRow("untitled") << QString() << QStringLiteral("\u201CUntitled task\u201D deleted | Undo");
+    }
+    void deleteAndUndoRestoresTheIdenticalRecord()
+    {
+        QFETCH(QString, title);
+        QFETCH(QString, message);
+        Workspace w;
+        TasksTableCompanion carried = row(QStringLiteral("x_roll_2025-03-05"), QStringLiteral("2025-03-05"), 3,
+                                          QStringLiteral("work"), false, true, QStringLiteral("notes"));
+        carried.title = title;
+        carried.dateCreated = QStringLiteral("2025-02-12");
+        carried.richNotes = std::optional<QString>(QStringLiteral("{\"rich\":1}"));
+        w.seed({carried}, {QStringLiteral("2025-03-05")});
+        WorkspaceState &s = w.startAndLoad();
+        const TasksTableData before = s.tasksForDate().first();
+        QCoro::waitFor(s.deleteTask(before));
+        QVERIFY(s.tasksForDate().isEmpty());
+        QCOMPARE(w.user.messages, QStringList{message});
+        QVERIFY(w.user.messageAction);
+        w.user.messageAction();
+        QTRY_COMPARE(s.tasksForDate().size(), 1);
+        QCOMPARE(s.tasksForDate().first(), before);
+        QCOMPARE(w.storedOn(QStringLiteral("2025-03-05")).first(), before);
+    }
+
+    void reorder_data()
+    {
+        QTest::addColumn<int>("from");
+        QTest::addColumn<int>("to");
+        QTest::addColumn<QStringList>("order");
+        QTest::addColumn<QList<qint64>>("stored"); // priorities of a, b, c after the move
+        QTest::newRow("first to the end") << 0 << 3 << QStringList{"b", "c", "a"} << QList<qint64>{2, 0, 1};
+        QTest::newRow("last to the top") << 2 << 0 << QStringList{"c", "a", "b"} << QList<qint64>{1, 2, 0};
+        QTest::newRow("onto its own place writes nothing") << 1 << 2 << QStringList{"a", "b", "c"} << QList<qint64>{5, 6, 7};
+        QTest::newRow("same index writes nothing") << 1 << 1 << QStringList{"a", "b", "c"} << QList<qint64>{5, 6, 7};
+    }
+    void reorder()
+    {
+        QFETCH(int, from);
+        QFETCH(int, to);
+        QFETCH(QStringList, order);
+        QFETCH(QList<qint64>, stored);
+        Workspace w;
+        w.seed({row(QStringLiteral("a"), QStringLiteral("2025-03-05"), 5), row(QStringLiteral("b"), QStringLiteral("2025-03-05"), 6),
+                row(QStringLiteral("c"), QStringLiteral("2025-03-05"), 7),
+                row(QStringLiteral("blk"), QStringLiteral("2025-03-05"), 9, QStringLiteral("work"), true),
+                row(QStringLiteral("other"), QStringLiteral("2025-03-05"), 8, QStringLiteral("p2"))},
+               {QStringLiteral("2025-03-05")});
+        WorkspaceState &s = w.startAndLoad();
+        QCOMPARE(idsOf(s.tasksForDate()), (QStringList{"a", "b", "c"}));
+        QSignalSpy day(&s, &WorkspaceState::dayListsChanged);
+        auto task = s.reorderTasks(s.tasksForDate(), from, to);
+        // Shown before the store answers.
+        QCOMPARE(idsOf(s.tasksForDate()), order);
+        QCoro::waitFor(std::move(task));
+        QCOMPARE(idsOf(s.tasksForDate()), order);
+        const QList<TasksTableData> rows = w.storedTasks();
+        QCOMPARE(prioritiesOf(rows, {"a", "b", "c"}), stored);
+        QCOMPARE(prioritiesOf(rows, {"blk", "other"}), (QList<qint64>{9, 8}));
+    }
+
+    void createProject_data()
+    {
+        QTest::addColumn<std::optional<QString>>("typed");
+        QTest::addColumn<QString>("stored"); // empty: nothing created
+        QTest::newRow("trimmed") << std::optional<QString>(QStringLiteral("  Design  ")) << QStringLiteral("Design");
+        QTest::newRow("only spaces") << std::optional<QString>(QStringLiteral("   ")) << QString();
+        QTest::newRow("cancelled") << std::optional<QString>() << QString();
+    }
+    void createProject()
+    {
+        QFETCH(std::optional<QString>, typed);
+        QFETCH(QString, stored);
+        Workspace w;
+        WorkspaceState &s = w.startAndLoad();
+        s.selectDate(QDate(2025, 3, 1).startOfDay());
+        s.selectRow(QStringLiteral("row"));
+        w.user.nextProjectName = typed;
+        QCoro::waitFor(s.createProject());
+        QCOMPARE(w.user.projectDialogs, 1);
+        if (stored.isEmpty()) {
+            QCOMPARE(s.projects().size(), 1);
+            QCOMPARE(s.selectedProjectId(), QStringLiteral("work"));
+            return;
+        }
+        QCOMPARE(s.projects().size(), 2);
+        const ProjectFolder made = s.projects().last();
+        QCOMPARE(made.name, stored);
+        QVERIFY2(QRegularExpression(QStringLiteral("^\\d{16}$")).match(made.id).hasMatch(), qPrintable(made.id));
+        QCOMPARE(s.selectedProjectId(), made.id);
+        QCOMPARE(s.selectedProjectName(), stored);
+        QCOMPARE(s.selectedDate().date(), QDate(2025, 3, 1));
+        QCOMPARE(s.focusTaskId(), std::optional<QString>(QStringLiteral("row")));
+    }
+
+    void showAnalyticsHandsOverTheLists()
+    {
+        Workspace w;
+        WorkspaceState &s = w.startAndLoad();
+        s.selectProject(QStringLiteral("p9"));
+        s.showAnalytics();
+        QVERIFY(w.user.analytics);
+        QCOMPARE(w.user.analytics->tasks, s.tasks());
+        QCOMPARE(w.user.analytics->projects, s.projects());
+        QCOMPARE(w.user.analytics->sessions, s.sessions());
+        QCOMPARE(w.user.analytics->selectedProjectId, QStringLiteral("p9"));
+        s.openSettings();
+        QCOMPARE(w.user.settingsPages, 1);
+    }
+
+    void focusSessionIsRecordedAndReloaded()
+    {
+        Workspace w;
+        WorkspaceState &s = w.startAndLoad();
+        QCoro::waitFor(s.recordFocusSession(true, 1500));
+        QCOMPARE(s.sessions().size(), 1);
+        QCOMPARE(s.sessions().first().seconds, 1500);
+        QCOMPARE(s.sessions().first().date, QStringLiteral("2025-03-05"));
+    }
+
+    void offerNotificationsOnce_data()
+    {
+        QTest::addColumn<bool>("askedBefore");
+        QTest::addColumn<bool>("allow");
+        QTest::addColumn<int>("offers");
+        QTest::addColumn<bool>("requested");
+        QTest::newRow("first start, allowed") << false << true << 1 << true;
+        QTest::newRow("first start, not now") << false << false << 1 << false;
+        QTest::newRow("asked before") << true << true << 0 << false;
+    }
+    void offerNotificationsOnce()
+    {
+        QFETCH(bool, askedBefore);
+        QFETCH(bool, allow);
+        QFETCH(int, offers);
+        QFETCH(bool, requested);
+        Workspace w;
+        w.preferences->setBool(PreferenceKeys::notificationOnboardingAsked, askedBefore);
+        w.user.allowNotifications = allow;
+        w.startAndLoad();
+        QTRY_COMPARE(w.user.offers, offers);
+        Workspace::settle();
+        QCOMPARE(w.preferences->boolValue(PreferenceKeys::notificationOnboardingAsked), std::optional<bool>(true));
+        QCOMPARE(w.methodsCalled().contains(QStringLiteral("request")), requested);
+    }
+};
+
+QTEST_MAIN(TestWorkspaceActions)
+#include "tst_workspace_actions.moc"

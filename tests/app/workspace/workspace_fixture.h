@@ -1,0 +1,229 @@
+#pragma once
+
+#include <QDateTime>
+#include <QList>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <QCoro/QCoroFuture>
+#include <QCoro/QCoroTask>
+
+#include <memory>
+#include <optional>
+
+#include "database/app_database.h"
+#include "quorvel/toolkit/messenger.h"
+#include "quorvel/toolkit/method_channel.h"
+#include "quorvel/toolkit/plugin_registry.h"
+#include "services/notification_service.h"
+#include "settings/app_settings.h"
+#include "workspace/workspace_state.h"
+#include "workspace/workspace_user.h"
+
+namespace quorvel::testing {
+
+class SettableClock final : public toolkit::Clock {
+public:
+    QDateTime now() const override { return current; }
+    QDateTime current;
+};
+
+class TempDocuments final : public toolkit::DocumentsFolder {
+public:
+    explicit TempDocuments(QString path) : m_path(std::move(path)) {}
+    QString documentsPath() const override { return m_path; }
+
+private:
+    QString m_path;
+};
+
+// Answers what the workspace asks and records what it shows.
+class FakeUser final : public WorkspaceUser {
+public:
+    std::optional<QString> nextProjectName;
+    std::optional<RichNotesResult> nextNotes;
+    bool allowNotifications = false;
+
+    int projectDialogs = 0;
+    QList<QString> notesOpenedWith;
+    std::optional<QString> richNotesOpenedWith;
+    int offers = 0;
+    QStringList messages;
+    std::function<void()> messageAction;
+    int focusSheets = 0;
+    int settingsPages = 0;
+    struct Analytics {
+        QList<TasksTableData> tasks;
+        QList<FocusSession> sessions;
+        QList<ProjectFolder> projects;
+        QString selectedProjectId;
+    };
+    std::optional<Analytics> analytics;
+
+    QCoro::Task<std::optional<QString>> askProjectName() override
+    {
+        ++projectDialogs;
+        co_return nextProjectName;
+    }
+    QCoro::Task<std::optional<RichNotesResult>> editNotes(QString notes, std::optional<QString> richNotes) override
+    {
+        notesOpenedWith.append(notes);
+        richNotesOpenedWith = richNotes;
+        co_return nextNotes;
+    }
+    QCoro::Task<bool> askToAllowNotifications() override
+    {
+        ++offers;
+        co_return allowNotifications;
+    }
+    void showMessageBar(const QString &text, const QString &actionLabel, std::function<void()> onAction) override
+    {
+        messages.append(text + QStringLiteral(" | ") + actionLabel);
+        messageAction = std::move(onAction);
+    }
+    void openFocusSheet() override { ++focusSheets; }
+    void openAnalytics(const QList<TasksTableData> &tasks, const QList<FocusSession> &sessions,
+                       const QList<ProjectFolder> &projects, const QString &selectedProjectId) override
+    {
+        analytics = Analytics{tasks, sessions, projects, selectedProjectId};
+    }
+    void openSettings() override { ++settingsPages; }
+};
+
+// Waits for a store operation in a nested event loop, rethrowing its failure.
+template<typename T>
+QCoro::Task<T> asTask(QFuture<T> future)
+{
+    co_return co_await future;
+}
+inline QCoro::Task<> asTask(QFuture<void> future)
+{
+    co_await future;
+}
+template<typename T>
+T wait(QFuture<T> future)
+{
+    return QCoro::waitFor(asTask(std::move(future)));
+}
+inline void wait(QFuture<void> future)
+{
+    QCoro::waitFor(asTask(std::move(future)));
+}
+
+inline QDateTime at(const QString &isoLocal)
+{
+    return QDateTime::fromString(isoLocal, Qt::ISODateWithMs);
+}
+
+inline TasksTableCompanion row(const QString &id, const QString &day, qint64 priority = 0,
+                               const QString &project = QStringLiteral("work"), bool blocker = false,
+                               bool completed = false, std::optional<QString> notes = std::nullopt,
+                               const QString &title = {})
+{
+    TasksTableCompanion c;
+    c.id = id;
+    c.title = title.isEmpty() ? id : title;
+    c.dateCreated = day;
+    c.dateAssigned = day;
+    c.dateWorkedOn = std::optional<QString>(day);
+    c.isCompleted = completed;
+    c.isBlocker = blocker;
+    c.notes = notes;
+    c.priority = priority;
+    c.projectId = project;
+    return c;
+}
+
+// One workspace on a real store in a temporary folder, a settable clock and a recording
+// notifications channel.
+class Workspace {
+public:
+    explicit Workspace(const QString &nowIso = QStringLiteral("2025-03-05T09:30:00"))
+    {
+        clock->current = at(nowIso);
+        preferences->setBool(PreferenceKeys::notificationOnboardingAsked, true);
+        toolkit::MethodChannel(messenger, NotificationService::channelName)
+            .setMethodCallHandler([this](const toolkit::MethodCall &call, toolkit::MethodResult result) {
+                calls.append(call);
+                if (call.method == QLatin1String("status"))
+                    result.success(statusAnswer);
+                else if (call.method == QLatin1String("request"))
+                    result.success(true);
+                else
+                    result.success();
+            });
+    }
+
+    ~Workspace() { state.reset(); }
+
+    DatabaseConnection connection() const { return AppDatabase::openConnection(documents, clock); }
+
+    // Writes through a store of its own, closed before the workspace opens the file.
+    void seed(const QList<TasksTableCompanion> &rows, const QStringList &recordedDays = {})
+    {
+        AppDatabase db(connection());
+        for (const TasksTableCompanion &r : rows)
+            wait(db.createTask(r));
+        for (const QString &day : recordedDays)
+            wait(db.recordStandupDay(day));
+        wait(db.close());
+    }
+
+    WorkspaceState &create()
+    {
+        state = std::make_unique<WorkspaceState>(connection(), clock, notifications, preferences, user);
+        return *state;
+    }
+
+    // Creates and starts, then waits for the first reload.
+    WorkspaceState &startAndLoad()
+    {
+        create().start();
+        if (!QTest::qWaitFor([this] { return !state->isLoading() || !state->loadError().isEmpty(); }, 10000))
+            qWarning("the first load did not complete");
+        settle();
+        return *state;
+    }
+
+    // Lets queued channel answers and continuations run.
+    static void settle() { QTest::qWait(20); }
+
+    QList<TasksTableData> storedTasks() const { return wait(state->database().getAllTasks()); }
+    QList<TasksTableData> storedOn(const QString &day) const
+    {
+        QList<TasksTableData> out;
+        for (const TasksTableData &t : storedTasks()) {
+            if (t.dateAssigned == day)
+                out.append(t);
+        }
+        return out;
+    }
+    QStringList methodsCalled() const
+    {
+        QStringList names;
+        for (const toolkit::MethodCall &c : calls)
+            names.append(c.method);
+        return names;
+    }
+
+    QTemporaryDir dir;
+    std::shared_ptr<SettableClock> clock = std::make_shared<SettableClock>();
+    std::shared_ptr<TempDocuments> documents = std::make_shared<TempDocuments>(dir.path());
+    std::shared_ptr<toolkit::InMemoryPreferences> preferences = std::make_shared<toolkit::InMemoryPreferences>();
+    toolkit::Messenger messenger;
+    NotificationService notifications{messenger, *preferences};
+    FakeUser user;
+    QVariant statusAnswer = QStringLiteral("authorized");
+    QList<toolkit::MethodCall> calls;
+    std::unique_ptr<WorkspaceState> state;
+};
+
+inline QStringList idsOf(const QList<TasksTableData> &rows)
+{
+    QStringList ids;
+    for (const TasksTableData &r : rows)
+        ids.append(r.id);
+    return ids;
+}
+
+} // namespace quorvel::testing
