@@ -6,6 +6,7 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include "fake_portal.h"
 #include "settings/portal_appearance_source.h"
 
 using namespace quorvel;
@@ -18,27 +19,10 @@ const QString portalService = QStringLiteral("org.freedesktop.portal.Desktop");
 const QString portalPath = QStringLiteral("/org/freedesktop/portal/desktop");
 const QString settingsInterface = QStringLiteral("org.freedesktop.portal.Settings");
 
-// The portal's Settings interface as Debian 12's portal serves it: Read answers the
-// value wrapped in two variants.
-class FakePortal final : public QObject {
-    Q_OBJECT
-    Q_CLASSINFO("D-Bus Interface", "org.freedesktop.portal.Settings")
-public:
-    uint colorScheme = 0;
-
-public Q_SLOTS:
-    QDBusVariant Read(const QString &nameSpace, const QString &key)
-    {
-        if (nameSpace != QLatin1String("org.freedesktop.appearance") || key != QLatin1String("color-scheme"))
-            return QDBusVariant(QVariant::fromValue(QDBusVariant(QString())));
-        return QDBusVariant(QVariant::fromValue(QDBusVariant(colorScheme)));
-    }
-};
-
 // The portal lives on its own connection, as another process's would.
 struct PortalOnBus {
     QDBusConnection bus = QDBusConnection::connectToBus(QDBusConnection::SessionBus, QStringLiteral("fakePortal"));
-    FakePortal portal;
+    testing::FakePortal portal;
 
     explicit PortalOnBus(uint value)
     {
