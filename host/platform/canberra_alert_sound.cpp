@@ -28,7 +28,9 @@ void CanberraAlertSound::play()
                            m_description, nullptr)
                == CA_SUCCESS)
         return;
-    QApplication::beep();
+    // beep() needs a widget application; a console program has nothing to fall back to.
+    if (qobject_cast<QApplication *>(QCoreApplication::instance()))
+        QApplication::beep();
 }
 
 } // namespace quorvel::host
