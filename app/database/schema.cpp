@@ -66,7 +66,6 @@ bool tasksTableHasColumn(SqliteDatabase &db, const char *column)
 
 void rebuildTasksTable(SqliteDatabase &db)
 {
-    WriteTransaction transaction(db);
     db.exec("CREATE TABLE IF NOT EXISTS tasks_backup AS SELECT * FROM tasks_table");
     db.exec("DROP TABLE IF EXISTS \"tasks_table\"");
     createAllTables(db);
@@ -78,7 +77,20 @@ void rebuildTasksTable(SqliteDatabase &db)
             "date_created ) - 1 as new_priority FROM tasks_table ) UPDATE tasks_table SET priority = ( SELECT "
             "new_priority FROM ranked WHERE ranked.id = tasks_table.id )");
     db.exec("DROP TABLE IF EXISTS tasks_backup");
-    transaction.commit();
+}
+
+// A file with user_version 0 that already holds tables other than ours belongs to another
+// program: creating our tables in it would change a file we were never meant to write.
+void refuseForeignFile(SqliteDatabase &db)
+{
+    SqliteStatement tables = db.prepare(
+        "SELECT count(*) FROM sqlite_master WHERE name NOT LIKE 'sqlite_%' AND name NOT IN "
+        "('tasks_table', 'standup_days', 'project_folders', 'focus_sessions') "
+        "AND tbl_name NOT IN ('tasks_table', 'standup_days', 'project_folders', 'focus_sessions')");
+    if (tables.step() && tables.integer(0) > 0)
+        throw DatabaseError(QStringLiteral("The file is not a Quorvel database (it holds another program's tables): %1")
+                                .arg(db.path()),
+                            0, db.path());
 }
 
 } // namespace
@@ -130,13 +142,22 @@ void beforeOpen(SqliteDatabase &db, int previousVersion)
 int migrate(SqliteDatabase &db)
 {
     const int previous = int(db.queryInteger("PRAGMA user_version"));
-    if (previous == 0)
+    if (previous == AppDatabase::schemaVersion) {
+        beforeOpen(db, previous);
+        return previous;
+    }
+    // Every step and the new version commit together: a crash, a full disk or a failed
+    // check leaves the file as it was, never half migrated, and the next opening starts over.
+    WriteTransaction transaction(db);
+    if (previous == 0) {
+        refuseForeignFile(db);
         create(db);
-    else if (previous != AppDatabase::schemaVersion)
+    } else {
         upgrade(db, previous);
+    }
     beforeOpen(db, previous);
-    if (previous != AppDatabase::schemaVersion)
-        db.exec("PRAGMA user_version = 6");
+    db.exec("PRAGMA user_version = 6");
+    transaction.commit();
     return previous;
 }
 

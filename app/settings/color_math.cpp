@@ -156,4 +156,13 @@ QColor composite(const QColor &top, const QColor &bottom)
                             mix(top.blueF(), bottom.blueF()));
 }
 
+QColor readableOn(const QColor &background, const QColor &preferred, double minimum)
+{
+    if (contrastRatio(background, preferred) >= minimum)
+        return preferred;
+    const QColor black(Qt::black);
+    const QColor white(Qt::white);
+    return contrastRatio(background, black) >= contrastRatio(background, white) ? black : white;
+}
+
 } // namespace quorvel::color

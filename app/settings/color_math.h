@@ -27,6 +27,11 @@ double luminanceFromLstar(double lstar);
 // chroma or, where sRGB cannot show that, the largest chroma it can.
 QColor colorAtTone(double hue, double chroma, double tone);
 
+// `preferred` when it reaches `minimum` contrast on `background`, else black or white,
+// whichever reads better. The fixed on-primary colours fail on some seeds (black on
+// graphite in dark is 1.35:1).
+QColor readableOn(const QColor &background, const QColor &preferred, double minimum);
+
 // `top` painted with its alpha over the opaque `bottom`.
 QColor composite(const QColor &top, const QColor &bottom);
 

@@ -50,7 +50,7 @@ QPalette themePalette(const AppThemeData &theme)
         p.setColor(group, QPalette::ButtonText, text);
         p.setColor(group, QPalette::BrightText, s.onError);
         p.setColor(group, QPalette::Highlight, s.primary);
-        p.setColor(group, QPalette::HighlightedText, s.onPrimary);
+        p.setColor(group, QPalette::HighlightedText, color::readableOn(s.primary, s.onPrimary, 3.0));
         p.setColor(group, QPalette::Link, s.accentText);
         p.setColor(group, QPalette::LinkVisited, s.accentText);
         p.setColor(group, QPalette::ToolTipBase, s.inverseSurface);
@@ -163,7 +163,9 @@ QString themeStyleSheet(const AppThemeData &theme)
                .arg(m.borderWidth)
                .arg(menuBorder, hover);
 
-    // Buttons: compact, no press ripple. Filled is the accent; unset is outlined.
+    // Buttons: compact, no press ripple. Filled is the accent; unset is outlined. The label
+    // keeps the scheme's on-primary unless it fails even the 3:1 of bold text on the seed.
+    const QColor onAccent = color::readableOn(s.primary, s.onPrimary, 3.0);
     css += QStringLiteral("QPushButton { background-color: transparent; color: %1; border: %2px solid %3; "
                           "border-radius: %4px; padding: 5px 12px; }\n"
                           "QPushButton:hover { background-color: %5; }\n"
@@ -178,9 +180,9 @@ QString themeStyleSheet(const AppThemeData &theme)
                           "QPushButton[buttonStyle=\"filled\"]:hover { background-color: %3; }\n"
                           "QPushButton[buttonStyle=\"filled\"]:pressed { background-color: %4; }\n"
                           "QPushButton[buttonStyle=\"filled\"]:disabled { background-color: %5; color: %6; }\n")
-               .arg(cssColor(s.primary), cssColor(s.onPrimary),
-                    cssColor(color::composite(withAlpha(s.onPrimary, 0.08), s.primary)),
-                    cssColor(color::composite(withAlpha(s.onPrimary, 0.12), s.primary)),
+               .arg(cssColor(s.primary), cssColor(onAccent),
+                    cssColor(color::composite(withAlpha(onAccent, 0.08), s.primary)),
+                    cssColor(color::composite(withAlpha(onAccent, 0.12), s.primary)),
                     cssColor(withAlpha(s.onSurface, 0.12)), disabledText);
     css += QStringLiteral("QPushButton[buttonStyle=\"tonal\"] { background-color: %1; color: %2; border: none; }\n"
                           "QPushButton[buttonStyle=\"text\"] { background-color: transparent; color: %3; "

@@ -247,6 +247,31 @@ private Q_SLOTS:
         }
     }
 
+    // The scheme keeps the fixed on-primary; only the filled button's label switches where
+    // that colour cannot be read on the seed.
+    void filledButtonLabelStaysReadable_data()
+    {
+        QTest::addColumn<AppTheme>("theme");
+        QTest::addColumn<Brightness>("brightness");
+        QTest::addColumn<QString>("label");
+        QTest::newRow("graphite dark: black would be 1.35:1") << AppTheme::graphite << Brightness::dark << QStringLiteral("#ffffff");
+        QTest::newRow("burgundy dark") << AppTheme::burgundy << Brightness::dark << QStringLiteral("#ffffff");
+        QTest::newRow("sage dark keeps black") << AppTheme::sage << Brightness::dark << QStringLiteral("#000000");
+        QTest::newRow("graphite light keeps white") << AppTheme::graphite << Brightness::light << QStringLiteral("#ffffff");
+        QTest::newRow("amber light: white would be 1.63:1") << AppTheme::amber << Brightness::light << QStringLiteral("#000000");
+    }
+    void filledButtonLabelStaysReadable()
+    {
+        QFETCH(AppTheme, theme);
+        QFETCH(Brightness, brightness);
+        QFETCH(QString, label);
+        const AppThemeData t = buildTheme(theme, brightness);
+        QCOMPARE(t.scheme.onPrimary, brightness == Brightness::dark ? QColor(Qt::black) : QColor(Qt::white));
+        QVERIFY(themeStyleSheet(t).contains(QStringLiteral("QPushButton[buttonStyle=\"filled\"] { background-color: ")
+                                            + cssColor(t.scheme.primary) + QStringLiteral("; color: ") + label));
+        QCOMPARE(themePalette(t).color(QPalette::HighlightedText).name(), label);
+    }
+
     void styleSheetUsesTheTheme()
     {
         const AppThemeData t = buildTheme(AppTheme::sage, Brightness::dark);

@@ -1,0 +1,269 @@
+// Runs store operations for the fault tests and says after each one what happened, on
+// one line written straight to stdout, so a parent that kills it knows what was
+// acknowledged:
+//
+//   fault_driver make-base <folder> <version>     an old file to migrate (tasks.sqlite)
+//   fault_driver run <folder> [--from N] [--stdin-from] [--reference] [--retry] [--check-view]
+//   fault_driver probe <folder>                   one read and one write, for folders and files
+//                                                 that cannot be written
+//   fault_driver hold <file> <milliseconds>       keeps a SQLite write lock on the file
+//
+// run prints "opening", "opened" (op 0, the opening with its migration), then "ack N" or
+// "fail N <message>" for each op of the script. QUORVEL_FAULT_AT=k fails the k-th write,
+// sync or truncate (once, or from then on with QUORVEL_FAULT_STICKY=1).
+
+#include "fault_vfs.h"
+#include "store_script.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QThread>
+
+#include <sqlite3.h>
+
+#include <cstdio>
+#include <iostream>
+#include <memory>
+#include <string>
+#include <unistd.h>
+
+using namespace quorvel;
+using namespace quorvel::faults;
+
+namespace {
+
+void say(const QString &line)
+{
+    const QByteArray bytes = line.toUtf8().replace('\n', ' ') + '\n';
+    // Straight to the pipe, unbuffered: a SIGKILL right after must not lose it.
+    qsizetype done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = ::write(STDOUT_FILENO, bytes.constData() + done, size_t(bytes.size() - done));
+        if (n <= 0)
+            return;
+        done += n;
+    }
+}
+
+class Folder final : public toolkit::DocumentsFolder {
+public:
+    explicit Folder(QString path) : m_path(std::move(path)) {}
+    QString documentsPath() const override { return m_path; }
+
+private:
+    QString m_path;
+};
+
+class ScriptClock final : public toolkit::Clock {
+public:
+    QDateTime now() const override { return scriptClock(op); }
+    int op = 0;
+};
+
+struct Options {
+    QString folder;
+    int from = 1;
+    bool stdinFrom = false;
+    bool reference = false;
+    bool retry = false;
+    bool checkView = false;
+};
+
+QString dbPath(const QString &folder)
+{
+    return QDir(folder).filePath(QStringLiteral("tasks.sqlite"));
+}
+
+// The store's answer to getAllTasks against a fresh read of the file: after a failed write
+// the store must not show a change that is not stored, nor hide one that is.
+bool viewMatchesFile(AppDatabase &store, const QString &path)
+{
+    QList<TasksTableData> shown;
+    try {
+        shown = await(store.getAllTasks());
+    } catch (const DatabaseError &) {
+        return true; // nothing shown, nothing wrong shown
+    }
+    sqlite3 *db = nullptr;
+    sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READONLY, "unix");
+    sqlite3_busy_timeout(db, 5000);
+    sqlite3_stmt *stmt = nullptr;
+    sqlite3_prepare_v2(db, "SELECT id, title, is_completed, notes, rich_notes, priority, date_assigned FROM tasks_table",
+                       -1, &stmt, nullptr);
+    QMap<QString, QString> stored;
+    while (stmt && sqlite3_step(stmt) == SQLITE_ROW) {
+        QStringList fields;
+        for (int i = 1; i < 7; ++i)
+            fields << (sqlite3_column_type(stmt, i) == SQLITE_NULL
+                           ? QStringLiteral("NULL")
+                           : QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(stmt, i))));
+        stored.insert(QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(stmt, 0))),
+                      fields.join(QLatin1Char('|')));
+    }
+    sqlite3_finalize(stmt);
+    sqlite3_close_v2(db);
+    QMap<QString, QString> seen;
+    for (const TasksTableData &t : shown)
+        seen.insert(t.id, QStringList{t.title, QString::number(int(t.isCompleted)), t.notes.value_or(QStringLiteral("NULL")),
+                                      t.richNotes.value_or(QStringLiteral("NULL")), QString::number(t.priority),
+                                      t.dateAssigned}
+                              .join(QLatin1Char('|')));
+    return seen == stored;
+}
+
+std::unique_ptr<AppDatabase> newStore(const QString &folder, const std::shared_ptr<ScriptClock> &clock)
+{
+    return std::make_unique<AppDatabase>(AppDatabase::openConnection(std::make_shared<Folder>(folder), clock));
+}
+
+// Runs one op (0 is the opening); true when it succeeded.
+bool runOp(std::unique_ptr<AppDatabase> &store, int op, const Options &options,
+           const std::shared_ptr<ScriptClock> &clock)
+{
+    clock->op = op;
+    try {
+        if (op == 0)
+            await(store->getProjects());
+        else
+            storeScript().at(op - 1).run(*store);
+    } catch (const DatabaseError &error) {
+        say(QStringLiteral("fail %1 %2").arg(op).arg(error.message()));
+        // A failed opening is kept for the store's life: the next start makes a new one.
+        if (op == 0)
+            store = newStore(options.folder, clock);
+        return false;
+    }
+    if (options.reference) {
+        store.reset(); // let go of the file so it can be dumped as it is
+        say(QStringLiteral("ack %1 %2").arg(op).arg(QString::fromLatin1(dumpState(dbPath(options.folder)).hash)));
+        store = newStore(options.folder, clock);
+        await(store->getProjects());
+    } else {
+        say(QStringLiteral("ack %1").arg(op));
+    }
+    return true;
+}
+
+int runScript(const Options &options)
+{
+    auto clock = std::make_shared<ScriptClock>();
+    auto store = newStore(options.folder, clock);
+    const QString path = dbPath(options.folder);
+    int from = options.from;
+
+    say(QStringLiteral("opening"));
+    if (!runOp(store, 0, options, clock) && !(options.retry && runOp(store, 0, options, clock)))
+        return 3;
+    say(QStringLiteral("opened"));
+    if (options.stdinFrom) {
+        // The parent judges the file as this store recovered it, then says where to go on.
+        store.reset();
+        const StateDump dump = dumpState(path);
+        say(QStringLiteral("state %1 %2").arg(dump.integrity, QString::fromLatin1(dump.hash)));
+        std::string line;
+        if (!std::getline(std::cin, line) || line.rfind("from ", 0) != 0)
+            return 4;
+        from = std::stoi(line.substr(5));
+        store = newStore(options.folder, clock);
+        await(store->getProjects());
+    }
+    for (int op = from; op <= storeScript().size(); ++op) {
+        const bool ok = runOp(store, op, options, clock);
+        if (options.checkView && !viewMatchesFile(*store, path))
+            say(QStringLiteral("view-mismatch %1").arg(op));
+        if (!ok && options.retry) {
+            runOp(store, op, options, clock);
+            if (options.checkView && !viewMatchesFile(*store, path))
+                say(QStringLiteral("view-mismatch %1").arg(op));
+        }
+    }
+    store.reset();
+    say(QStringLiteral("io %1 %2").arg(ioPointsSeen()).arg(faultsFired()));
+    say(QStringLiteral("done"));
+    return 0;
+}
+
+int probe(const QString &folder)
+{
+    auto clock = std::make_shared<ScriptClock>();
+    AppDatabase store(AppDatabase::openConnection(std::make_shared<Folder>(folder), clock));
+    try {
+        say(QStringLiteral("read ok %1").arg(await(store.getAllTasks()).size()));
+    } catch (const DatabaseError &error) {
+        say(QStringLiteral("read fail %1").arg(error.message()));
+    }
+    try {
+        TasksTableCompanion row;
+        row.id = QStringLiteral("probe");
+        row.title = QStringLiteral("probe");
+        row.dateCreated = QStringLiteral("2025-03-05");
+        row.dateAssigned = QStringLiteral("2025-03-05");
+        await(store.createTask(row));
+        say(QStringLiteral("write ok"));
+    } catch (const DatabaseError &error) {
+        say(QStringLiteral("write fail %1").arg(error.message()));
+    }
+    return 0;
+}
+
+int hold(const QString &file, int milliseconds)
+{
+    sqlite3 *db = nullptr;
+    sqlite3_open_v2(QFile::encodeName(file).constData(), &db, SQLITE_OPEN_READWRITE, "unix");
+    if (sqlite3_exec(db, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr) != SQLITE_OK) {
+        say(QStringLiteral("hold failed %1").arg(QString::fromUtf8(sqlite3_errmsg(db))));
+        return 1;
+    }
+    say(QStringLiteral("held"));
+    QThread::msleep(ulong(milliseconds));
+    sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+    sqlite3_close_v2(db);
+    say(QStringLiteral("released"));
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    const QStringList args = app.arguments();
+    if (args.size() < 3) {
+        std::fprintf(stderr, "usage: see the top of fault_driver.cpp\n");
+        return 2;
+    }
+    const QString mode = args.at(1);
+    if (mode == QLatin1String("make-base")) {
+        makeBaseFile(dbPath(args.at(2)), args.value(3).toInt());
+        return 0;
+    }
+    if (mode == QLatin1String("hold"))
+        return hold(args.at(2), args.value(3).toInt());
+
+    FaultPlan plan;
+    plan.failAt = qEnvironmentVariableIntValue("QUORVEL_FAULT_AT");
+    plan.sticky = qEnvironmentVariableIntValue("QUORVEL_FAULT_STICKY") != 0;
+    installFaultVfs(plan);
+
+    if (mode == QLatin1String("probe"))
+        return probe(args.at(2));
+    if (mode != QLatin1String("run"))
+        return 2;
+    Options options;
+    options.folder = args.at(2);
+    for (int i = 3; i < args.size(); ++i) {
+        const QString &arg = args.at(i);
+        if (arg == QLatin1String("--from"))
+            options.from = args.value(++i).toInt();
+        else if (arg == QLatin1String("--stdin-from"))
+            options.stdinFrom = true;
+        else if (arg == QLatin1String("--reference"))
+            options.reference = true;
+        else if (arg == QLatin1String("--retry"))
+            options.retry = true;
+        else if (arg == QLatin1String("--check-view"))
+            options.checkView = true;
+    }
+    return runScript(options);
+}

@@ -1,0 +1,21 @@
+#pragma once
+
+// A SQLite VFS that wraps the default one and can fail the k-th write, sync or truncate of
+// any file (the database or its journal), once or from then on. Registered as the default
+// VFS, so the store picks it up without knowing.
+
+namespace quorvel::faults {
+
+struct FaultPlan {
+    long failAt = 0;     // 1-based I/O point to fail; 0 never fails
+    bool sticky = false; // keep failing every later point too
+};
+
+// Installs the shim as the process's default VFS. Call once, before any connection opens.
+void installFaultVfs(const FaultPlan &plan);
+
+// Writes, syncs and truncates seen so far, and how many of them were failed.
+long ioPointsSeen();
+long faultsFired();
+
+} // namespace quorvel::faults

@@ -1,0 +1,215 @@
+// Fails the k-th write, sync or truncate of the store (database or journal) for every k
+// through the opening (with a migration) and every op of the script: once, with the op
+// retried as the user would, and from k on. Every fault must reach the caller as a
+// failed op, nothing committed may be lost, a failed op leaves nothing behind, the store
+// shows what the file holds, and a failed migration leaves the old file as it was.
+//
+// QUORVEL_FAULT_STRIDE sweeps every n-th point only (default 9; 1 sweeps them all).
+
+#include "fault_test_support.h"
+
+#include <QtTest>
+
+using namespace quorvel::faults;
+
+namespace {
+
+struct Reference {
+    int version = 0;
+    QList<QByteArray> hashes; // 0: the old file, 1: opened, n + 1: after op n
+    int openPoints = 0;       // I/O points of the opening alone
+    int allPoints = 0;        // of the opening and the whole script
+};
+
+QProcessEnvironment faultAt(int k, bool sticky)
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QUORVEL_FAULT_AT"), QString::number(k));
+    env.insert(QStringLiteral("QUORVEL_FAULT_STICKY"), sticky ? QStringLiteral("1") : QStringLiteral("0"));
+    return env;
+}
+
+int ioPoints(const DriverRun &run)
+{
+    return run.firstWith(QStringLiteral("io")).section(QLatin1Char(' '), 1, 1).toInt();
+}
+
+int faultsFired(const DriverRun &run)
+{
+    return run.firstWith(QStringLiteral("io")).section(QLatin1Char(' '), 2, 2).toInt();
+}
+
+} // namespace
+
+class TestIoFaults : public QObject {
+    Q_OBJECT
+
+private:
+    std::unique_ptr<QTemporaryDir> m_scratch = scratchDir();
+    QString m_dir = QDir(m_scratch->path()).filePath(QStringLiteral("db"));
+    QString m_copy = QDir(m_scratch->path()).filePath(QStringLiteral("copy"));
+    int m_stride = std::max(1, envInt("QUORVEL_FAULT_STRIDE", 9));
+
+    void resetTo(int version)
+    {
+        QDir(m_dir).removeRecursively();
+        QDir().mkpath(m_dir);
+        QDir().mkpath(m_copy);
+        makeBase(m_dir, version);
+    }
+
+    Reference reference(int version)
+    {
+        Reference ref;
+        ref.version = version;
+        resetTo(version);
+        ref.hashes.append(dumpCopy(m_dir, m_copy).hash);
+        const DriverRun run = runDriver({QStringLiteral("run"), m_dir, QStringLiteral("--reference")});
+        for (const QString &line : run.lines) {
+            if (line.startsWith(QLatin1String("ack ")))
+                ref.hashes.append(line.section(QLatin1Char(' '), 2, 2).toLatin1());
+        }
+        resetTo(version);
+        ref.openPoints = ioPoints(runDriver({QStringLiteral("run"), m_dir, QStringLiteral("--from"), QStringLiteral("9999")}));
+        resetTo(version);
+        ref.allPoints = ioPoints(runDriver({QStringLiteral("run"), m_dir}));
+        return ref;
+    }
+
+private slots:
+    void sweep_data()
+    {
+        QTest::addColumn<int>("version");
+        QTest::addColumn<bool>("sticky");
+        for (int version : {1, 0, 5}) {
+            QTest::addRow("version %d, once, retried", version) << version << false;
+            QTest::addRow("version %d, from then on", version) << version << true;
+        }
+    }
+    void sweep()
+    {
+        QFETCH(int, version);
+        QFETCH(bool, sticky);
+        const Reference ref = reference(version);
+        QCOMPARE(ref.hashes.size(), storeScript().size() + 2);
+        QVERIFY(ref.allPoints > ref.openPoints);
+        QVERIFY(ref.openPoints > 0);
+
+        int swept = 0, fired = 0, reported = 0, silent = 0, halfDone = 0, lost = 0, staleView = 0, absorbed = 0;
+        QStringList problems;
+        const auto problem = [&problems](int k, const QString &what, const DriverRun &run) {
+            problems << QStringLiteral("k=%1: %2 [%3]").arg(k).arg(what, run.lines.join(QLatin1String(" / ")).left(600));
+        };
+        for (int k = 1; k <= ref.allPoints; k += m_stride) {
+            resetTo(version);
+            const QStringList arguments = sticky ? QStringList{QStringLiteral("run"), m_dir, QStringLiteral("--check-view")}
+                                                 : QStringList{QStringLiteral("run"), m_dir, QStringLiteral("--retry"),
+                                                               QStringLiteral("--check-view")};
+            const DriverRun run = runDriver(arguments, faultAt(k, sticky));
+            ++swept;
+            if (run.exitCode != 0 && !(sticky && run.exitCode == 3)) {
+                problem(k, QStringLiteral("driver exit %1").arg(run.exitCode), run);
+                ++silent;
+                continue;
+            }
+            const QList<int> acks = run.numbers(QStringLiteral("ack"));
+            const QList<int> fails = run.numbers(QStringLiteral("fail"));
+            staleView += int(run.numbers(QStringLiteral("view-mismatch")).size());
+            if (!run.numbers(QStringLiteral("view-mismatch")).isEmpty())
+                problem(k, QStringLiteral("the store showed rows the file does not hold"), run);
+            if (faultsFired(run) > 0 || (sticky && run.exitCode == 3))
+                ++fired;
+            if (!fails.isEmpty())
+                ++reported;
+
+            const StateDump dump = dumpCopy(m_dir, m_copy);
+            if (!dump.error.isEmpty() || dump.integrity != QLatin1String("ok")) {
+                problem(k, QStringLiteral("file damaged: %1 %2").arg(dump.error, dump.integrity), run);
+                ++lost;
+                continue;
+            }
+            int expected = 0;
+            if (sticky) {
+                // Everything acknowledged before the first failure is there, nothing after.
+                const int firstFail = fails.isEmpty() ? INT_MAX : fails.first();
+                for (int op : acks) {
+                    if (op > firstFail) {
+                        problem(k, QStringLiteral("op %1 acknowledged while every write fails").arg(op), run);
+                        ++silent;
+                    } else {
+                        expected = op + 1;
+                    }
+                }
+            } else {
+                // Each failed op was retried; in the end every op is there exactly once.
+                for (int op : fails) {
+                    if (!acks.contains(op)) {
+                        problem(k, QStringLiteral("op %1 failed again on retry (was it half done?)").arg(op), run);
+                        ++halfDone;
+                    }
+                }
+                expected = int(ref.hashes.size()) - 1;
+            }
+            const int found = int(ref.hashes.indexOf(dump.hash));
+            if (found != expected) {
+                problem(k, QStringLiteral("file at state %1, expected %2").arg(found).arg(expected), run);
+                if (fails.isEmpty())
+                    ++silent;
+                else if (found < 0)
+                    ++halfDone;
+                else
+                    ++lost;
+            } else if (faultsFired(run) > 0 && fails.isEmpty()) {
+                ++absorbed; // SQLite recovered by itself and the data is right
+            }
+        }
+        qInfo("I/O faults (version %d file, %s): %d points swept of %d (%d in the opening), %d fired, %d reported as "
+              "a failed op; %d silent, %d half done, %d lost, %d stale views, %d absorbed harmlessly",
+              version, sticky ? "from then on" : "once, retried", swept, ref.allPoints, ref.openPoints, fired,
+              reported, silent, halfDone, lost, staleView, absorbed);
+        for (const QString &p : std::as_const(problems).mid(0, 15))
+            qWarning("%s", qPrintable(p));
+        QCOMPARE(silent + halfDone + lost + staleView, 0);
+    }
+
+    // A fault during the opening of an old file: the opening fails, and the file is either
+    // untouched or completely migrated, never in between.
+    void failedMigrationLeavesTheOldFile_data()
+    {
+        QTest::addColumn<int>("version");
+        QTest::newRow("version 1") << 1;
+        QTest::newRow("version 3") << 3;
+        QTest::newRow("version 5") << 5;
+    }
+    void failedMigrationLeavesTheOldFile()
+    {
+        QFETCH(int, version);
+        const Reference ref = reference(version);
+        int halfMigrated = 0, swept = 0;
+        QStringList problems;
+        for (int k = 1; k <= ref.openPoints; ++k) {
+            for (bool sticky : {false, true}) {
+                resetTo(version);
+                const DriverRun run =
+                    runDriver({QStringLiteral("run"), m_dir, QStringLiteral("--from"), QStringLiteral("9999")},
+                              faultAt(k, sticky));
+                ++swept;
+                QVERIFY2(run.firstWith(QStringLiteral("fail 0")).contains(QLatin1String("tasks.sqlite")),
+                         qPrintable(run.lines.join(QLatin1String(" / "))));
+                const StateDump dump = dumpCopy(m_dir, m_copy);
+                const int found = int(ref.hashes.indexOf(dump.hash));
+                if (dump.integrity != QLatin1String("ok") || (found != 0 && found != 1)) {
+                    ++halfMigrated;
+                    problems << QStringLiteral("k=%1%2: %3 state %4").arg(k).arg(sticky ? " sticky" : "", dump.integrity).arg(found);
+                }
+            }
+        }
+        qInfo("migration faults (version %d): %d points swept, %d left half migrated", version, swept, halfMigrated);
+        for (const QString &p : std::as_const(problems).mid(0, 10))
+            qWarning("%s", qPrintable(p));
+        QCOMPARE(halfMigrated, 0);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestIoFaults)
+#include "tst_io_faults.moc"
