@@ -11,8 +11,7 @@ void TaskIndex::rebuild(const QList<TasksTableData> *tasks)
     m_runs.clear();
     m_sorted = true;
     m_lowered = false;
-    m_lowTitles.clear();
-    m_lowNotes.clear();
+    m_last.reset();
     const qsizetype n = tasks->size();
     qsizetype begin = 0;
     for (qsizetype i = 1; i <= n; ++i) {
@@ -67,66 +66,110 @@ QList<QDate> TaskIndex::datesOf(const QString &projectId, const QDate &today) co
     return QList<QDate>(dates.begin(), dates.end());
 }
 
+namespace {
+bool sameText(const QString &a, const QString &b)
+{
+    return a.isSharedWith(b) || a == b;
+}
+} // namespace
+
 void TaskIndex::ensureLowered() const
 {
     if (m_lowered || !m_tasks)
         return;
-    const qsizetype n = m_tasks->size();
-    m_lowTitles.resize(n);
-    m_lowNotes.resize(n);
+    const QList<TasksTableData> &now = *m_tasks;
+    const QList<TasksTableData> &before = m_loweredFrom;
+    const qsizetype n = now.size();
+    std::vector<QString> titles(n);
+    std::vector<QString> notes(n);
+    // Walk both lists in step; they differ only around the rows that were written.
+    qsizetype j = 0;
     for (qsizetype i = 0; i < n; ++i) {
-        const TasksTableData &row = (*m_tasks)[i];
-        m_lowTitles[i] = row.title.toLower();
-        m_lowNotes[i] = row.notes ? row.notes->toLower() : QString();
+        const TasksTableData &row = now[i];
+        const QString rowNotes = row.notes.value_or(QString());
+        if (j + 1 < before.size() && before[j].id != row.id && before[j + 1].id == row.id)
+            ++j; // a row was deleted
+        const bool inserted = j < before.size() && before[j].id != row.id && i + 1 < n && now[i + 1].id == before[j].id;
+        if (j < before.size() && before[j].id == row.id && size_t(j) < m_lowTitles.size()) {
+            const TasksTableData &old = before[j];
+            titles[i] = sameText(old.title, row.title) ? m_lowTitles[j] : row.title.toLower();
+            notes[i] = sameText(old.notes.value_or(QString()), rowNotes) ? m_lowNotes[j] : rowNotes.toLower();
+        } else {
+            titles[i] = row.title.toLower();
+            notes[i] = rowNotes.toLower();
+        }
+        if (!inserted)
+            ++j;
     }
+    m_lowTitles = std::move(titles);
+    m_lowNotes = std::move(notes);
+    m_loweredFrom = now;
     m_lowered = true;
 }
 
 void TaskIndex::titleChanged(qsizetype row)
 {
-    if (m_lowered && row >= 0 && row < qsizetype(m_lowTitles.size()))
+    if (m_lowered && row >= 0 && row < qsizetype(m_lowTitles.size())) {
         m_lowTitles[row] = (*m_tasks)[row].title.toLower();
+        m_loweredFrom = *m_tasks;
+    }
+    m_last.reset();
 }
 
-QList<TasksTableData> TaskIndex::search(const QString &query, SearchScope scope,
-                                        const std::optional<QString> &projectFilter) const
+std::vector<qsizetype> TaskIndex::search(const QString &query, SearchScope scope,
+                                         const std::optional<QString> &projectFilter) const
 {
-    QList<TasksTableData> results;
+    std::vector<qsizetype> matches;
     if (!m_tasks || query.isEmpty())
-        return results;
+        return matches;
     ensureLowered();
-    const qsizetype n = m_tasks->size();
-    for (qsizetype i = 0; i < n; ++i) {
+    const auto test = [&](qsizetype i) {
         const TasksTableData &row = (*m_tasks)[i];
         if (projectFilter && row.projectId != *projectFilter)
-            continue;
+            return false;
         const bool inNotes = m_lowNotes[i].contains(query);
         if (!inNotes && !m_lowTitles[i].contains(query))
-            continue;
-        bool passes = true;
+            return false;
         switch (scope) {
         case SearchScope::everything:
-            break;
+            return true;
         case SearchScope::tasks:
-            passes = !row.isBlocker;
-            break;
+            return !row.isBlocker;
         case SearchScope::blockers:
-            passes = row.isBlocker;
-            break;
+            return row.isBlocker;
         case SearchScope::completed:
-            passes = row.isCompleted;
-            break;
+            return row.isCompleted;
         case SearchScope::open:
-            passes = !row.isCompleted;
-            break;
+            return !row.isCompleted;
         case SearchScope::notes:
-            passes = inNotes;
-            break;
+            return inNotes;
         }
-        if (passes)
-            results.append(row);
+        return false;
+    };
+    // Whatever contains the longer query contains the shorter one.
+    if (m_last && m_last->scope == scope && m_last->projectFilter == projectFilter && query.contains(m_last->query)) {
+        for (qsizetype i : m_last->matches) {
+            if (test(i))
+                matches.push_back(i);
+        }
+    } else {
+        const qsizetype n = m_tasks->size();
+        for (qsizetype i = 0; i < n; ++i) {
+            if (test(i))
+                matches.push_back(i);
+        }
     }
-    return results;
+    m_last = LastSearch{query, scope, projectFilter, matches};
+    return matches;
+}
+
+QList<TasksTableData> TaskIndex::rowsAt(const std::vector<qsizetype> &positions) const
+{
+    QList<TasksTableData> rows;
+    rows.reserve(qsizetype(positions.size()));
+    for (qsizetype i : positions)
+        rows.append((*m_tasks)[i]);
+    return rows;
 }
 
 } // namespace quorvel

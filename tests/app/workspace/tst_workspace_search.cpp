@@ -104,6 +104,51 @@ private Q_SLOTS:
         QCOMPARE(redraws.size(), 2);
     }
 
+    void typingNarrowsLikeAFreshSearch()
+    {
+        Workspace w;
+        w.seed(searchRows(), {QStringLiteral("2025-03-05")});
+        WorkspaceState &s = w.startAndLoad();
+        s.setSearchScope(SearchScope::open);
+        QStringList typed;
+        for (const QString &text : {QStringLiteral("r"), QStringLiteral("re"), QStringLiteral("rep"),
+                                    QStringLiteral("report"), QStringLiteral("rep"), QStringLiteral("e")}) {
+            s.setSearchText(text);
+            typed.append(idsOf(s.searchResults()).join(QLatin1Char(',')));
+        }
+        // The same queries, each on a workspace that never searched before.
+        QStringList fresh;
+        for (const QString &text : {QStringLiteral("r"), QStringLiteral("re"), QStringLiteral("rep"),
+                                    QStringLiteral("report"), QStringLiteral("rep"), QStringLiteral("e")}) {
+            Workspace other;
+            other.seed(searchRows(), {QStringLiteral("2025-03-05")});
+            WorkspaceState &o = other.startAndLoad();
+            o.setSearchScope(SearchScope::open);
+            o.setSearchText(text);
+            fresh.append(idsOf(o.searchResults()).join(QLatin1Char(',')));
+        }
+        QCOMPARE(typed, fresh);
+        QVERIFY(typed.at(3) != typed.at(0));
+    }
+
+    void searchAfterReloadsSeesTheStoredText()
+    {
+        Workspace w;
+        w.seed(searchRows(), {QStringLiteral("2025-03-05")});
+        WorkspaceState &s = w.startAndLoad();
+        s.setSearchText(QStringLiteral("report"));
+        QCOMPARE(s.searchResults().size(), 4);
+        // Renamed and re-noted behind the list's back, one row deleted, one added: all through reloads.
+        wait(s.database().updateTaskFields(QStringLiteral("other"), QStringLiteral("Report printer")));
+        wait(s.database().updateTaskFields(QStringLiteral("t-done"), std::nullopt, QStringLiteral("no match")));
+        QCoro::waitFor(s.deleteTask(s.searchResults().first()));
+        wait(s.database().createTask(row(QStringLiteral("new"), QStringLiteral("2025-03-03"), 5,
+                                         QStringLiteral("work"), false, false, QStringLiteral("a REPORT note"),
+                                         QStringLiteral("Fresh"))));
+        QCoro::waitFor(s.loadTasks());
+        QCOMPARE(idsOf(s.searchResults()), (QStringList{"b-done", "b-open", "other", "new"}));
+    }
+
     void carriedItemIsFoundOncePerDay()
     {
         Workspace w(QStringLiteral("2025-03-03T09:00:00")); // Monday

@@ -1,0 +1,321 @@
+// The workspace's UI-thread work over a long history: deriving the day view and the sidebar
+// after each reload, a write-reload-derive cycle, and a search keystroke, each beside a floor.
+#include <benchmark/benchmark.h>
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QGuiApplication>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <QCoro/QCoroFuture>
+#include <QCoro/QCoroTask>
+
+#include <memory>
+#include <set>
+
+#include "history_generator.h"
+#include "quorvel/toolkit/messenger.h"
+#include "quorvel/toolkit/plugin_registry.h"
+#include "services/notification_service.h"
+#include "settings/app_settings.h"
+#include "workspace/task_index.h"
+#include "workspace/workspace_state.h"
+#include "workspace/workspace_user.h"
+
+using namespace quorvel;
+
+namespace {
+
+class FixedClock final : public toolkit::Clock {
+public:
+    QDateTime now() const override { return current; }
+    QDateTime current;
+};
+
+class Folder final : public toolkit::DocumentsFolder {
+public:
+    explicit Folder(QString path) : m_path(std::move(path)) {}
+    QString documentsPath() const override { return m_path; }
+
+private:
+    QString m_path;
+};
+
+class SilentUser final : public WorkspaceUser {
+public:
+    QCoro::Task<std::optional<QString>> askProjectName() override { co_return std::nullopt; }
+    QCoro::Task<std::optional<RichNotesResult>> editNotes(QString, std::optional<QString>) override
+    {
+        co_return std::nullopt;
+    }
+    QCoro::Task<bool> askToAllowNotifications() override { co_return false; }
+    void showMessageBar(const QString &, const QString &, std::function<void()>) override {}
+    void openFocusSheet() override {}
+    void openAnalytics(const QList<TasksTableData> &, const QList<FocusSession> &, const QList<ProjectFolder> &,
+                       const QString &) override
+    {
+    }
+    void openSettings() override {}
+};
+
+QCoro::Task<> awaitWrite(QFuture<qint64> write)
+{
+    co_await write;
+}
+
+qint64 sizeFromArg(const benchmark::State &state)
+{
+    return state.range(0);
+}
+
+// A workspace opened on a copy of a generated history, "today" being its last day.
+struct Fixture {
+    explicit Fixture(qint64 rows)
+    {
+        history = bench::cachedHistory(bench::HistoryShape{rows});
+        bench::copyHistoryTo(history, dir.path());
+        clock->current = QDate::fromString(history.lastDay, Qt::ISODate).startOfDay().addSecs(10 * 3600);
+        preferences->setBool(PreferenceKeys::notificationOnboardingAsked, true);
+        // The morning summary is switched off: its channel round trip is not the workspace's work.
+        preferences->setBool(PreferenceKeys::notificationsEnabled, false);
+        state = std::make_unique<WorkspaceState>(
+            AppDatabase::openConnection(std::make_shared<Folder>(dir.path()), clock), clock, notifications,
+            preferences, user);
+        state->start();
+        while (state->isLoading() && state->loadError().isEmpty())
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    }
+    ~Fixture() { state.reset(); }
+
+    bench::HistoryFile history;
+    QTemporaryDir dir;
+    std::shared_ptr<FixedClock> clock = std::make_shared<FixedClock>();
+    std::shared_ptr<toolkit::InMemoryPreferences> preferences = std::make_shared<toolkit::InMemoryPreferences>();
+    toolkit::Messenger messenger;
+    NotificationService notifications{messenger, *preferences};
+    SilentUser user;
+    std::unique_ptr<WorkspaceState> state;
+};
+
+Fixture &fixtureFor(qint64 rows)
+{
+    static std::map<qint64, std::unique_ptr<Fixture>> fixtures;
+    auto &slot = fixtures[rows];
+    if (!slot)
+        slot = std::make_unique<Fixture>(rows);
+    return *slot;
+}
+
+// The longest stretch during which the UI thread's event loop did not get to run a 1 ms timer.
+class GapMeter {
+public:
+    GapMeter()
+    {
+        m_timer.setInterval(1);
+        m_timer.setTimerType(Qt::PreciseTimer);
+        QObject::connect(&m_timer, &QTimer::timeout, [this] {
+            m_maxGap = std::max(m_maxGap, m_clock.restart());
+        });
+        m_clock.start();
+        m_timer.start();
+    }
+    qint64 maxGapMs() const { return m_maxGap; }
+
+private:
+    QTimer m_timer;
+    QElapsedTimer m_clock;
+    qint64 m_maxGap = 0;
+};
+
+// Floor of deriving: one plain pass over the list that picks the day's rows of the project.
+void BM_Floor_DeriveScan(benchmark::State &state)
+{
+    Fixture &f = fixtureFor(sizeFromArg(state));
+    const QList<TasksTableData> &tasks = f.state->tasks();
+    const QString key = f.state->dateKey();
+    const QString project = f.state->selectedProjectId();
+    for (auto _ : state) {
+        QList<TasksTableData> day;
+        std::set<QString> dates;
+        for (const TasksTableData &row : tasks) {
+            if (row.projectId != project)
+                continue;
+            dates.insert(row.dateAssigned);
+            if (row.dateAssigned == key)
+                day.append(row);
+        }
+        benchmark::DoNotOptimize(day);
+        benchmark::DoNotOptimize(dates);
+    }
+    state.counters["rows"] = double(tasks.size());
+}
+
+// Ours: rebuilding the index for a new list, then both sections and the sidebar's dates.
+void BM_Derive(benchmark::State &state)
+{
+    Fixture &f = fixtureFor(sizeFromArg(state));
+    const QList<TasksTableData> tasks = f.state->tasks();
+    const QString key = f.state->dateKey();
+    const QString project = f.state->selectedProjectId();
+    const QDate today = f.clock->current.date();
+    TaskIndex index;
+    for (auto _ : state) {
+        index.rebuild(&tasks);
+        auto day = index.rowsFor(key, project, false);
+        auto blockers = index.rowsFor(key, project, true);
+        auto dates = index.datesOf(project, today);
+        benchmark::DoNotOptimize(day);
+        benchmark::DoNotOptimize(blockers);
+        benchmark::DoNotOptimize(dates);
+    }
+    state.counters["day_rows"] = double(index.rowsFor(key, project, false).size());
+}
+
+// One toggle as the user makes it: the store write, the three reads, replacing the lists and
+// deriving. Wall time includes the write on the store's thread; ui_max_gap_ms is what the
+// UI thread could not draw meanwhile.
+void BM_Cycle_ToggleReloadDerive(benchmark::State &state)
+{
+    Fixture &f = fixtureFor(sizeFromArg(state));
+    if (f.state->tasksForDate().isEmpty())
+        state.SkipWithError("no rows today");
+    GapMeter gaps;
+    for (auto _ : state) {
+        const TasksTableData row = f.state->tasksForDate().first();
+        QCoro::waitFor(f.state->toggleTask(row));
+    }
+    state.counters["ui_max_gap_ms"] = double(gaps.maxGapMs());
+}
+
+// The reload alone after a write (not timed): the reads answered from the store's snapshot,
+// the lists replaced and derived, the change signals sent.
+void BM_ReloadDerive(benchmark::State &state)
+{
+    Fixture &f = fixtureFor(sizeFromArg(state));
+    GapMeter gaps;
+    for (auto _ : state) {
+        state.PauseTiming();
+        const TasksTableData row = f.state->tasksForDate().first();
+        QCoro::waitFor(awaitWrite(f.state->database().updateTaskFields(row.id, std::nullopt, std::nullopt,
+                                                                       std::nullopt, !row.isCompleted)));
+        state.ResumeTiming();
+        QCoro::waitFor(f.state->loadTasks());
+    }
+    state.counters["ui_max_gap_ms"] = double(gaps.maxGapMs());
+}
+
+// Floor of a keystroke: a plain loop over titles and notes lower-cased beforehand.
+void BM_Floor_SearchPreLowered(benchmark::State &state)
+{
+    Fixture &f = fixtureFor(sizeFromArg(state));
+    std::vector<QString> titles;
+    std::vector<QString> notes;
+    for (const TasksTableData &row : f.state->tasks()) {
+        titles.push_back(row.title.toLower());
+        notes.push_back(row.notes.value_or(QString()).toLower());
+    }
+    const QString query = QStringLiteral("billing");
+    for (auto _ : state) {
+        qsizetype hits = 0;
+        for (size_t i = 0; i < titles.size(); ++i)
+            hits += titles[i].contains(query) || notes[i].contains(query);
+        benchmark::DoNotOptimize(hits);
+    }
+}
+
+// Ours, worst case: every keystroke needs a full pass (the new text does not extend the old).
+void BM_SearchKeystroke_Full(benchmark::State &state)
+{
+    Fixture &f = fixtureFor(sizeFromArg(state));
+    f.state->setSearchText(QStringLiteral("release"));
+    (void)f.state->searchResults();
+    bool flip = false;
+    qsizetype results = 0;
+    for (auto _ : state) {
+        f.state->setSearchText(flip ? QStringLiteral("release") : QStringLiteral("billing"));
+        flip = !flip;
+        results = f.state->searchResults().size();
+        benchmark::DoNotOptimize(results);
+    }
+    state.counters["results"] = double(results);
+    f.state->setSearchText(QString());
+}
+
+// Ours, typing "billing" letter by letter, over and over: each letter narrows the previous
+// matches, and the first letter of each round starts over.
+void BM_SearchKeystroke_Typing(benchmark::State &state)
+{
+    Fixture &f = fixtureFor(sizeFromArg(state));
+    const QString word = QStringLiteral("billing");
+    qsizetype typed = 0;
+    for (auto _ : state) {
+        typed = typed % word.size() + 1;
+        f.state->setSearchText(word.left(typed));
+        benchmark::DoNotOptimize(f.state->searchResults().size());
+    }
+    f.state->setSearchText(QString());
+}
+
+// The first keystroke after a write and its reload: rows whose text did not change keep
+// their lower-cased form, the written one is lowered again.
+void BM_SearchFirstAfterReload(benchmark::State &state)
+{
+    Fixture &f = fixtureFor(sizeFromArg(state));
+    f.state->setSearchText(QStringLiteral("billing"));
+    (void)f.state->searchResults();
+    for (auto _ : state) {
+        state.PauseTiming();
+        f.state->setSearchText(QString());
+        const TasksTableData row = f.state->tasksForDate().first();
+        QCoro::waitFor(f.state->toggleTask(row));
+        state.ResumeTiming();
+        f.state->setSearchText(QStringLiteral("billing"));
+        benchmark::DoNotOptimize(f.state->searchResults().size());
+    }
+    f.state->setSearchText(QString());
+}
+
+// The very first search of a run: every title and note is lower-cased once.
+void BM_SearchFirstEver(benchmark::State &state)
+{
+    Fixture &f = fixtureFor(sizeFromArg(state));
+    const QList<TasksTableData> tasks = f.state->tasks();
+    for (auto _ : state) {
+        TaskIndex index;
+        index.rebuild(&tasks);
+        auto results = index.rowsAt(index.search(QStringLiteral("billing"), SearchScope::everything, std::nullopt));
+        benchmark::DoNotOptimize(results);
+    }
+}
+
+void sizes(benchmark::internal::Benchmark *b)
+{
+    const QByteArray env = qgetenv("QUORVEL_BENCH_SIZES");
+    const QList<QByteArray> parts = env.isEmpty() ? QList<QByteArray>{"10000", "100000"} : env.split(',');
+    for (const QByteArray &p : parts)
+        b->Arg(p.toLongLong());
+    b->Unit(benchmark::kMillisecond);
+}
+
+} // namespace
+
+BENCHMARK(BM_Floor_DeriveScan)->Apply(sizes);
+BENCHMARK(BM_Derive)->Apply(sizes);
+BENCHMARK(BM_ReloadDerive)->Apply(sizes);
+BENCHMARK(BM_Cycle_ToggleReloadDerive)->Apply(sizes)->Iterations(20);
+BENCHMARK(BM_Floor_SearchPreLowered)->Apply(sizes);
+BENCHMARK(BM_SearchKeystroke_Full)->Apply(sizes);
+BENCHMARK(BM_SearchKeystroke_Typing)->Apply(sizes);
+BENCHMARK(BM_SearchFirstAfterReload)->Apply(sizes)->Iterations(20);
+BENCHMARK(BM_SearchFirstEver)->Apply(sizes)->Iterations(5);
+
+int main(int argc, char **argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
