@@ -20,6 +20,7 @@ public:
         co_return std::nullopt;
     }
     QCoro::Task<bool> askToAllowNotifications() override { co_return false; }
+    QCoro::Task<bool> askFocusNotifications(FocusPrompt) override { co_return false; }
     void showMessageBar(const QString &, const QString &, std::function<void()>) override {}
     void openFocusSheet() override {}
     void openAnalytics(const QList<TasksTableData> &, const QList<FocusSession> &, const QList<ProjectFolder> &,
@@ -34,7 +35,8 @@ MacosWorkspaceScreen::MacosWorkspaceScreen(const AppContext &context, QWidget *p
     : QWidget(parent), m_context(context), m_user(std::make_unique<PlaceholderUser>()),
       m_state(std::make_unique<WorkspaceState>(
           AppDatabase::openConnection(context.plugins->documentsFolderPtr(), context.plugins->clockPtr()),
-          context.plugins->clockPtr(), NotificationService::instance(), context.plugins->preferencesPtr(), *m_user))
+          context.plugins->clockPtr(), NotificationService::instance(), context.plugins->preferencesPtr(),
+          context.plugins->alertSound(), *m_user))
 {
     setObjectName(QStringLiteral("workspaceScreen"));
     auto *layout = new QVBoxLayout(this);

@@ -19,6 +19,11 @@ std::function<bool()> stillShownCheck(QPointer<WorkspaceState> guard)
 {
     return [guard] { return guard && guard->isShown(); };
 }
+
+std::function<void()> openFocusSheetAction(WorkspaceUser *user)
+{
+    return [user] { user->openFocusSheet(); };
+}
 } // namespace
 
 void WorkspaceState::start()
@@ -52,6 +57,8 @@ void WorkspaceState::teardown()
         m_dayChangeTimer->stop();
         delete m_dayChangeTimer;
     }
+    // Counted seconds not yet recorded are dropped with the countdown.
+    m_pomodoro->pausePomodoro();
     // Queued operations finish first; whatever is issued later fails.
     (void)m_database->close();
 }
@@ -219,6 +226,14 @@ QCoro::Task<> WorkspaceState::offerNotifications()
     // Built apart from the co_await: GCC 12 miscompiles a capturing lambda inside one.
     std::function<bool()> stillShown = stillShownCheck(guard);
     co_await quorvel::offerNotifications(*m_notifications, m_preferences, std::move(stillShown), asker);
+}
+
+QCoro::Task<> WorkspaceState::showPomodoro()
+{
+    QPointer<WorkspaceState> guard(this);
+    std::function<bool()> stillShown = stillShownCheck(guard);
+    std::function<void()> openSheet = openFocusSheetAction(m_user);
+    co_await runShowPomodoro(m_notifications, m_user, std::move(stillShown), std::move(openSheet));
 }
 
 QCoro::Task<> WorkspaceState::recordFocusSession(bool completed, qint64 seconds)

@@ -18,6 +18,7 @@
 
 #include "database/app_database.h"
 #include "database/records.h"
+#include "focus/pomodoro_timer.h"
 #include "workspace/search_scope.h"
 #include "workspace/task_index.h"
 
@@ -58,7 +59,7 @@ class WorkspaceState final : public QObject {
 public:
     WorkspaceState(DatabaseConnection connection, std::shared_ptr<toolkit::Clock> clock,
                    NotificationService &notifications, std::shared_ptr<toolkit::Preferences> preferences,
-                   WorkspaceUser &user,
+                   toolkit::AlertSound &alertSound, WorkspaceUser &user,
                    QObject *parent = nullptr);
     ~WorkspaceState() override;
 
@@ -79,6 +80,11 @@ public:
     QCoro::Task<> offerNotifications();
     // The timer's hook: store the counted focus seconds, then reload.
     QCoro::Task<> recordFocusSession(bool completed, qint64 seconds);
+    // The notifications prompt when needed, then the focus sheet if the screen is still shown.
+    QCoro::Task<> showPomodoro();
+    // The focus countdown: pomodoroDuration, pomodoroRemaining, pomodoroRunning and their
+    // signals, and the sheet's operations. The toolbar's Focus button listens to it alone.
+    PomodoroTimer &pomodoro() const { return *m_pomodoro; }
 
     // Task actions.
     QCoro::Task<> addTask(TaskKind kind, std::optional<qint64> afterPriority = std::nullopt);
@@ -193,6 +199,7 @@ private:
     qint64 uniqueMicros(const QDateTime &reading);
 
     std::unique_ptr<AppDatabase> m_database;
+    std::unique_ptr<PomodoroTimer> m_pomodoro;
     std::shared_ptr<toolkit::Clock> m_clock;
     NotificationService *m_notifications;
     std::shared_ptr<toolkit::Preferences> m_preferences;

@@ -9,6 +9,7 @@
 #include <optional>
 
 #include "database/records.h"
+#include "focus/focus_prompt.h"
 #include "notes/rich_notes_result.h"
 #include "services/notification_offer.h"
 
@@ -16,8 +17,9 @@ namespace quorvel {
 
 // What the workspace asks of the person in front of it. The screen implements it with
 // dialogs, sheets and pages; tests answer it directly. It must outlive the workspace state.
-// The one-time "Stay on track" offer comes from NotificationOfferAsker.
-class WorkspaceUser : public NotificationOfferAsker {
+// The one-time "Stay on track" offer comes from NotificationOfferAsker, the question before
+// the focus sheet ("Focus notifications are off") from FocusPromptAsker.
+class WorkspaceUser : public NotificationOfferAsker, public FocusPromptAsker {
 public:
     ~WorkspaceUser() override = default;
 

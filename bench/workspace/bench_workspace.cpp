@@ -42,6 +42,11 @@ private:
     QString m_path;
 };
 
+class Silence final : public toolkit::AlertSound {
+public:
+    void play() override {}
+};
+
 class SilentUser final : public WorkspaceUser {
 public:
     QCoro::Task<std::optional<QString>> askProjectName() override { co_return std::nullopt; }
@@ -50,6 +55,7 @@ public:
         co_return std::nullopt;
     }
     QCoro::Task<bool> askToAllowNotifications() override { co_return false; }
+    QCoro::Task<bool> askFocusNotifications(FocusPrompt) override { co_return false; }
     void showMessageBar(const QString &, const QString &, std::function<void()>) override {}
     void openFocusSheet() override {}
     void openAnalytics(const QList<TasksTableData> &, const QList<FocusSession> &, const QList<ProjectFolder> &,
@@ -81,7 +87,7 @@ struct Fixture {
         preferences->setBool(PreferenceKeys::notificationsEnabled, false);
         state = std::make_unique<WorkspaceState>(
             AppDatabase::openConnection(std::make_shared<Folder>(dir.path()), clock), clock, notifications,
-            preferences, user);
+            preferences, sound, user);
         state->start();
         while (state->isLoading() && state->loadError().isEmpty())
             QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
@@ -95,6 +101,7 @@ struct Fixture {
     toolkit::Messenger messenger;
     NotificationService notifications{messenger, *preferences};
     SilentUser user;
+    Silence sound;
     std::unique_ptr<WorkspaceState> state;
 };
 

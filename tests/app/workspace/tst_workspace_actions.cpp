@@ -287,6 +287,58 @@ private Q_SLOTS:
         QCOMPARE(s.sessions().first().date, QStringLiteral("2025-03-05"));
     }
 
+    void showPomodoro_data()
+    {
+        QTest::addColumn<QVariant>("status");
+        QTest::addColumn<bool>("switchOn");
+        QTest::addColumn<bool>("tornDown");
+        QTest::addColumn<QStringList>("prompts");
+        QTest::addColumn<int>("sheets");
+        QTest::newRow("authorised and on: straight to the sheet") << QVariant(QStringLiteral("authorized")) << true << false
+                                                                  << QStringList{} << 1;
+        QTest::newRow("denied: asked, sheet all the same") << QVariant(QStringLiteral("denied")) << true << false
+                                                           << QStringList{"Open Settings"} << 1;
+        QTest::newRow("switch off: asked to enable") << QVariant(QStringLiteral("authorized")) << false << false
+                                                     << QStringList{"Enable"} << 1;
+        QTest::newRow("screen gone: nothing opens") << QVariant(QStringLiteral("denied")) << true << true
+                                                    << QStringList{} << 0;
+    }
+    void showPomodoro()
+    {
+        QFETCH(QVariant, status);
+        QFETCH(bool, switchOn);
+        QFETCH(bool, tornDown);
+        QFETCH(QStringList, prompts);
+        QFETCH(int, sheets);
+        Workspace w;
+        w.statusAnswer = status;
+        w.preferences->setBool(PreferenceKeys::notificationsEnabled, switchOn);
+        WorkspaceState &s = w.startAndLoad();
+        if (tornDown)
+            s.teardown();
+        QCoro::waitFor(s.showPomodoro());
+        QCOMPARE(w.user.focusPrompts, prompts);
+        QCOMPARE(w.user.focusSheets, sheets);
+    }
+
+    void completedCountdownIsRecordedAndReloaded()
+    {
+        Workspace w;
+        WorkspaceState &s = w.startAndLoad();
+        QSignalSpy remaining(&s.pomodoro(), &PomodoroTimer::pomodoroRemainingChanged);
+        QSignalSpy tasks(&s, &WorkspaceState::tasksChanged);
+        s.pomodoro().resetPomodoro(qint64(2));
+        s.pomodoro().startPomodoro();
+        s.pomodoro().tick();
+        s.pomodoro().tick();
+        QTRY_COMPARE(s.sessions().size(), 1);
+        QCOMPARE(s.sessions().first().seconds, 2);
+        QVERIFY(s.sessions().first().completed);
+        QCOMPARE(w.alertSound.plays, 1);
+        QVERIFY(remaining.size() >= 2);
+        QCOMPARE(tasks.size(), 1); // the ticks alone redraw nothing but the timer's listeners
+    }
+
     void offerNotificationsOnce_data()
     {
         QTest::addColumn<bool>("askedBefore");

@@ -37,12 +37,20 @@ private:
     QString m_path;
 };
 
+class CountingSound final : public toolkit::AlertSound {
+public:
+    void play() override { ++plays; }
+    int plays = 0;
+};
+
 // Answers what the workspace asks and records what it shows.
 class FakeUser final : public WorkspaceUser {
 public:
     std::optional<QString> nextProjectName;
     std::optional<RichNotesResult> nextNotes;
     bool allowNotifications = false;
+    bool confirmFocusPrompt = false;
+    QStringList focusPrompts;
 
     int projectDialogs = 0;
     QList<QString> notesOpenedWith;
@@ -70,6 +78,11 @@ public:
         notesOpenedWith.append(notes);
         richNotesOpenedWith = richNotes;
         co_return nextNotes;
+    }
+    QCoro::Task<bool> askFocusNotifications(FocusPrompt prompt) override
+    {
+        focusPrompts.append(prompt.confirmLabel);
+        co_return confirmFocusPrompt;
     }
     QCoro::Task<bool> askToAllowNotifications() override
     {
@@ -171,7 +184,7 @@ public:
 
     WorkspaceState &create()
     {
-        state = std::make_unique<WorkspaceState>(connection(), clock, notifications, preferences, user);
+        state = std::make_unique<WorkspaceState>(connection(), clock, notifications, preferences, alertSound, user);
         return *state;
     }
 
@@ -213,6 +226,7 @@ public:
     toolkit::Messenger messenger;
     NotificationService notifications{messenger, *preferences};
     FakeUser user;
+    CountingSound alertSound;
     QVariant statusAnswer = QStringLiteral("authorized");
     QList<toolkit::MethodCall> calls;
     std::unique_ptr<WorkspaceState> state;
