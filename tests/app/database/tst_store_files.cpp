@@ -90,6 +90,16 @@ private slots:
         QCOMPARE(await(third->getProjects()).size(), 2);
     }
 
+    void operationsAfterCloseFail()
+    {
+        StoreFixture f;
+        await(f.store->getProjects());
+        await(f.store->close());
+        const QString error = failureOf(f.store->getProjects());
+        QVERIFY2(error.contains(QLatin1String("closed")), qPrintable(error));
+        QVERIFY(!failureOf(f.store->createProject(QStringLiteral("p"), QStringLiteral("P"))).isEmpty());
+    }
+
     void documentsFolderProblems()
     {
         QTemporaryDir dir;
