@@ -10,7 +10,8 @@
 //
 // run prints "opening", "opened" (op 0, the opening with its migration), then "ack N" or
 // "fail N <message>" for each op of the script. QUORVEL_FAULT_AT=k fails the k-th write,
-// sync or truncate (once, or from then on with QUORVEL_FAULT_STICKY=1).
+// sync or truncate (once, or from then on with QUORVEL_FAULT_STICKY=1); QUORVEL_CRASH_AT=k
+// ends the process right before the k-th.
 
 #include "fault_vfs.h"
 #include "store_script.h"
@@ -244,6 +245,7 @@ int main(int argc, char **argv)
     FaultPlan plan;
     plan.failAt = qEnvironmentVariableIntValue("QUORVEL_FAULT_AT");
     plan.sticky = qEnvironmentVariableIntValue("QUORVEL_FAULT_STICKY") != 0;
+    plan.crashAt = qEnvironmentVariableIntValue("QUORVEL_CRASH_AT");
     installFaultVfs(plan);
 
     if (mode == QLatin1String("probe"))

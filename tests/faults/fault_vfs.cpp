@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <cstring>
+#include <unistd.h>
 
 namespace quorvel::faults {
 
@@ -29,6 +30,8 @@ sqlite3_file *real(sqlite3_file *file)
 bool failHere()
 {
     const long n = ++seen;
+    if (n == plan.crashAt)
+        ::_exit(42); // no unwinding, no flush: what a SIGKILL at this point leaves
     if (plan.failAt > 0 && (n == plan.failAt || (plan.sticky && n > plan.failAt))) {
         ++fired;
         return true;

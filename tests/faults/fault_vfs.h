@@ -1,7 +1,7 @@
 #pragma once
 
 // A SQLite VFS that wraps the default one and can fail the k-th write, sync or truncate of
-// any file (the database or its journal), once or from then on. Registered as the default
+// any file (the database or its journal), once or from then on, or end the process there. Registered as the default
 // VFS, so the store picks it up without knowing.
 
 namespace quorvel::faults {
@@ -9,6 +9,7 @@ namespace quorvel::faults {
 struct FaultPlan {
     long failAt = 0;     // 1-based I/O point to fail; 0 never fails
     bool sticky = false; // keep failing every later point too
+    long crashAt = 0;    // 1-based I/O point at which the process dies, as if killed, before doing it
 };
 
 // Installs the shim as the process's default VFS. Call once, before any connection opens.

@@ -281,6 +281,9 @@ StateDump dumpState(const QString &path)
         dump.error = QString::fromUtf8(error.what());
         return dump;
     }
+    // A new file whose first transaction was rolled back is as empty as no file at all.
+    if (dump.text == "user_version 0|\n")
+        dump.text = "no file\n";
     dump.hash = QCryptographicHash::hash(dump.text, QCryptographicHash::Sha1).toHex().left(12);
     return dump;
 }

@@ -198,6 +198,54 @@ private slots:
             qWarning("%s", qPrintable(problem));
         QCOMPARE(corrupt + lost + half + refused + recoveredWrong, 0);
     }
+
+    // The same judgement for a crash right before each write, sync or truncate in turn, so
+    // every point inside a commit is hit, not only those a random kill happens to find.
+    // Then the store itself must open what the crash left.
+    void crashAtEveryIoPoint()
+    {
+        const int stride = std::max(1, envInt("QUORVEL_FAULT_STRIDE", 13));
+        const QString dir = folder(QStringLiteral("points"));
+        const QString copy = folder(QStringLiteral("copy"));
+        int swept = 0, bad = 0;
+        QStringList problems;
+        for (const Reference &ref : std::as_const(m_references)) {
+            if (ref.version == 3)
+                continue;
+            resetTo(dir, ref.version);
+            const int points = runDriver({QStringLiteral("run"), dir})
+                                   .firstWith(QStringLiteral("io")).section(QLatin1Char(' '), 1, 1).toInt();
+            QVERIFY(points > 0);
+            for (int k = 1; k <= points; k += stride) {
+                resetTo(dir, ref.version);
+                QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+                env.insert(QStringLiteral("QUORVEL_CRASH_AT"), QString::number(k));
+                const DriverRun run = runDriver({QStringLiteral("run"), dir}, env);
+                ++swept;
+                int acknowledged = 0;
+                for (int op : run.numbers(QStringLiteral("ack")))
+                    acknowledged = op + 1;
+                const StateDump dump = dumpCopy(dir, copy);
+                const int found = ref.hashes.at(acknowledged + 1 < ref.hashes.size() ? acknowledged + 1 : acknowledged)
+                                          == dump.hash
+                                      ? acknowledged + 1
+                                      : (ref.hashes.at(acknowledged) == dump.hash ? acknowledged : -1);
+                const DriverRun reopen = runDriver({QStringLiteral("run"), dir, QStringLiteral("--from"), QStringLiteral("9999")});
+                const bool opened = reopen.lines.contains(QStringLiteral("opened"));
+                if (dump.integrity != QLatin1String("ok") || found < 0 || !opened) {
+                    ++bad;
+                    problems << QStringLiteral("version %1, crash at point %2: integrity %3, state %4 (acknowledged %5), "
+                                               "reopened: %6")
+                                    .arg(ref.version).arg(k).arg(dump.integrity).arg(found).arg(acknowledged)
+                                    .arg(reopen.lines.join(QLatin1String(" / ")).left(300));
+                }
+            }
+        }
+        qInfo("crash at I/O points: %d swept, %d not recovered to the acknowledged state or not reopened", swept, bad);
+        for (const QString &p : std::as_const(problems).mid(0, 15))
+            qWarning("%s", qPrintable(p));
+        QCOMPARE(bad, 0);
+    }
 };
 
 QTEST_GUILESS_MAIN(TestCrashCycles)
