@@ -151,8 +151,9 @@ private slots:
                 }
                 expected = int(ref.hashes.size()) - 1;
             }
+            // Compared by digest: an undo returns the file to an earlier state.
             const int found = int(ref.hashes.indexOf(dump.hash));
-            if (found != expected) {
+            if (dump.hash != ref.hashes.value(expected)) {
                 problem(k, QStringLiteral("file at state %1, expected %2").arg(found).arg(expected), run);
                 if (fails.isEmpty())
                     ++silent;
