@@ -101,13 +101,28 @@ QCoro::Task<> WorkspaceState::updateTitle(TasksTableData task, QString title)
 QCoro::Task<> WorkspaceState::editNotes(TasksTableData task)
 {
     QPointer<WorkspaceState> self(this);
-    const std::optional<RichNotesResult> result =
-        co_await m_user->editNotes(task.notes.value_or(QString()), task.richNotes);
+    QString notes = task.notes.value_or(QString());
+    std::optional<QString> richNotes = task.richNotes;
+    if (const auto unsaved = m_unsavedNotes.find(task.id); unsaved != m_unsavedNotes.end()) {
+        notes = unsaved->second.plainText;
+        richNotes = unsaved->second.richJson;
+    }
+    const std::optional<RichNotesResult> result = co_await m_user->editNotes(notes, richNotes);
     if (!self || !result)
         co_return;
-    co_await m_database->updateTaskFields(task.id, std::nullopt, result->plainText.trimmed(), result->richJson);
+    const RichNotesResult saved{result->richJson, result->plainText.trimmed()};
+    try {
+        co_await m_database->updateTaskFields(task.id, std::nullopt, saved.plainText, saved.richJson);
+    } catch (const std::exception &error) {
+        if (self) {
+            self->m_unsavedNotes[task.id] = saved;
+            qCWarning(lcWorkspace).noquote() << "The notes of" << task.id << "could not be saved:" << error.what();
+        }
+        throw;
+    }
     if (!self)
         co_return;
+    m_unsavedNotes.erase(task.id);
     co_await loadTasks();
 }
 

@@ -17,6 +17,7 @@
 #include <optional>
 
 #include "database/app_database.h"
+#include "notes/rich_notes_result.h"
 #include "database/records.h"
 #include "focus/pomodoro_timer.h"
 #include "workspace/search_scope.h"
@@ -146,6 +147,9 @@ public:
     // Titles typed but not stored yet because the store refused them; kept so that the
     // next save can retry and a reload does not wipe them.
     const std::map<QString, QString> &unsavedTitles() const { return m_unsavedTitles; }
+    // Notes saved in the editor that the store refused; the next opening of the editor for
+    // that row starts from them, so a retry does not mean typing them again.
+    const std::map<QString, RichNotesResult> &unsavedNotes() const { return m_unsavedNotes; }
 
 Q_SIGNALS:
     void tasksChanged();
@@ -224,6 +228,7 @@ private:
     bool m_tornDown = false;
     qint64 m_lastIdMicros = 0;
     std::map<QString, QString> m_unsavedTitles;
+    std::map<QString, RichNotesResult> m_unsavedNotes;
     QMetaObject::Connection m_lifecycleConnection;
 
     // Derived, recomputed by rederive().

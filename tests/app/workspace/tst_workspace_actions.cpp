@@ -26,6 +26,19 @@ QList<qint64> prioritiesOf(const QList<TasksTableData> &rows, const QStringList 
 }
 } // namespace
 
+namespace {
+// QCoro::waitFor never returns when the awaited task throws; catch inside a coroutine.
+QCoro::Task<bool> failed(QCoro::Task<> task)
+{
+    try {
+        co_await std::move(task);
+    } catch (const std::exception &) {
+        co_return true;
+    }
+    co_return false;
+}
+} // namespace
+
 class TestWorkspaceActions : public QObject {
     Q_OBJECT
 private Q_SLOTS:
@@ -160,6 +173,27 @@ private Q_SLOTS:
         QCOMPARE(stored.notes, storedNotes);
         QCOMPARE(stored.richNotes, saved ? std::optional<QString>(QStringLiteral("{\"type\":\"doc\"}")) : std::nullopt);
         QCOMPARE(s.tasksForDate().first(), stored);
+    }
+
+    void refusedNotesReopenForTheRetry()
+    {
+        Workspace w;
+        w.seed({row(QStringLiteral("a"), QStringLiteral("2025-03-05"), 0, QStringLiteral("work"), false, false,
+                    QStringLiteral("old"))},
+               {QStringLiteral("2025-03-05")});
+        WorkspaceState &s = w.startAndLoad();
+        const TasksTableData task = s.tasksForDate().first();
+        wait(s.database().close());
+        w.user.nextNotes = RichNotesResult{QStringLiteral("[{\"insert\":\"new\\n\"}]"), QStringLiteral(" new ")};
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("could not be saved")));
+        QVERIFY(QCoro::waitFor(failed(s.editNotes(task))));
+        QCOMPARE(s.unsavedNotes().at(QStringLiteral("a")).plainText, QStringLiteral("new"));
+
+        // The editor reopens with what the user saved, not with the stored notes.
+        w.user.nextNotes.reset();
+        QCoro::waitFor(s.editNotes(task));
+        QCOMPARE(w.user.notesOpenedWith.last(), QStringLiteral("new"));
+        QCOMPARE(w.user.richNotesOpenedWith, std::optional<QString>(QStringLiteral("[{\"insert\":\"new\\n\"}]")));
     }
 
     void deleteAndUndoRestoresTheIdenticalRecord_data()
