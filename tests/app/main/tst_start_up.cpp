@@ -114,7 +114,9 @@ private Q_SLOTS:
         appearance->setBrightness(Brightness::dark);
         QCOMPARE(app->theme()->brightness(), Brightness::dark);
         QCOMPARE(app->palette().color(QPalette::Window).rgba(), 0xFF161616u);
-        QCOMPARE(app->palette().color(QPalette::HighlightedText).rgba(), 0xFF000000u);
+        QCOMPARE(app->theme()->current().scheme.onPrimary.rgba(), 0xFF000000u);
+        // Black cannot be read on the graphite seed, so selected text turns white.
+        QCOMPARE(app->palette().color(QPalette::HighlightedText).rgba(), 0xFFFFFFFFu);
         // Switching appearance is not a settings change.
         QVERIFY(!fixture.preferences->contains(PreferenceKeys::theme));
 
