@@ -54,7 +54,8 @@ bool looksLikeText(const QString &path)
 
 std::shared_ptr<SettingsPreferences> SettingsPreferences::open()
 {
-    const QSettings probe(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("Quorvel"),
+    // The native format on Linux is the INI text of ~/.config/Quorvel/Quorvel.conf.
+    const QSettings probe(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("Quorvel"),
                           QStringLiteral("Quorvel"));
     return std::make_shared<SettingsPreferences>(probe.fileName());
 }

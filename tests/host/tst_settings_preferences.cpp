@@ -29,6 +29,21 @@ void writeAll(const QString &path, const QByteArray &bytes)
 class TestSettingsPreferences : public QObject {
     Q_OBJECT
 private Q_SLOTS:
+    void initTestCase()
+    {
+        // Before any QSettings looks up the user's folders.
+        QVERIFY(m_config.isValid());
+        qputenv("XDG_CONFIG_HOME", QFile::encodeName(m_config.path()));
+    }
+
+    void standardFileIsQuorvelConfInTheConfigFolder()
+    {
+        const auto prefs = SettingsPreferences::open();
+        QCOMPARE(prefs->filePath(), m_config.filePath(QStringLiteral("Quorvel/Quorvel.conf")));
+        prefs->setBool(QStringLiteral("hasCompletedOnboarding"), true);
+        QVERIFY(readAll(prefs->filePath()).contains("hasCompletedOnboarding=true"));
+    }
+
     void valuesSurviveReopening()
     {
         QTemporaryDir dir;
@@ -88,6 +103,9 @@ private Q_SLOTS:
         QVERIFY_THROWS_EXCEPTION(PreferencesError, prefs.setInt(QStringLiteral("settings_theme"), 1));
         QCOMPARE(readAll(blocker), QByteArray("not a folder"));
     }
+
+private:
+    QTemporaryDir m_config;
 };
 
 QTEST_GUILESS_MAIN(TestSettingsPreferences)
