@@ -43,9 +43,12 @@ NotificationOfferDialog::NotificationOfferDialog(QWidget *parent) : QDialog(pare
     m_notNow = new QPushButton(QStringLiteral("Not now"), this);
     m_notNow->setObjectName(QStringLiteral("notNowButton"));
     m_notNow->setAutoDefault(false);
+    m_notNow->setProperty("buttonStyle", QStringLiteral("text"));
     m_allow = new QPushButton(QStringLiteral("Allow notifications"), this);
     m_allow->setObjectName(QStringLiteral("allowButton"));
     m_allow->setDefault(true);
+    // The emphasised action: drawn as the theme's filled button.
+    m_allow->setProperty("buttonStyle", QStringLiteral("filled"));
     connect(m_notNow, &QPushButton::clicked, this, &QDialog::reject);
     connect(m_allow, &QPushButton::clicked, this, &QDialog::accept);
 
