@@ -83,9 +83,11 @@ QByteArray mutate(QByteArray data, const std::vector<QByteArray> &corpus, std::m
             data.insert(below(data.size() + 1), other.mid(at, below(other.size() - at + 1)));
             break;
         }
-        case 5: // a random ASCII byte, often a syntax character
-            data.insert(below(data.size() + 1), "[]{}\":,\\*_~`()#>\n 0123456789tfn"[below(33)]);
+        case 5: { // a random ASCII byte, often a syntax character
+            static constexpr char syntax[] = "[]{}\":,\\*_~`()#>\n 0123456789tfn";
+            data.insert(below(data.size() + 1), syntax[below(qsizetype(sizeof syntax) - 1)]);
             break;
+        }
         default: // truncate
             data.truncate(below(data.size() + 1));
             break;

@@ -138,7 +138,7 @@ private Q_SLOTS:
         QTest::addColumn<QByteArray>("reply");
         QTest::newRow("empty") << QByteArray();
         QTest::newRow("unknown envelope") << QByteArray("\x07", 1);
-        QTest::newRow("truncated text") << QByteArray("\x00\x05\x10\x00\x00\x00ab", 8);
+        QTest::newRow("truncated text") << QByteArray("\x00\x05\x10\x00\x00\x00" "ab", 8);
         QTest::newRow("trailing bytes") << (MethodCodec::encodeSuccessEnvelope(true) + "x");
         QTest::newRow("error code not text") << QByteArray("\x01\x02\x00\x00", 4);
     }
