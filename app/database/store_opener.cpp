@@ -28,6 +28,10 @@ void checkHeader(const QString &path)
     QFile file(path);
     if (!file.exists() || file.size() == 0)
         return; // new file
+    // A crash in the middle of a transaction leaves a hot journal, and the file may be half
+    // written until SQLite rolls it back at the first read; that read is checked instead.
+    if (QFileInfo(path + QStringLiteral("-journal")).size() > 0)
+        return;
     if (!file.open(QIODevice::ReadOnly))
         throw DatabaseError(QStringLiteral("The database file cannot be read: %1 (%2)").arg(path, file.errorString()),
                             0, path);

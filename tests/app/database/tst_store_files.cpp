@@ -90,6 +90,35 @@ private slots:
         QCOMPARE(await(third->getProjects()).size(), 2);
     }
 
+    // A crash while the file was first being written leaves a hot journal and a torn first
+    // page; SQLite's rollback must get its chance before the file is judged.
+    void hotJournalFromACrashDuringCreationIsRecovered()
+    {
+        QTemporaryDir live;
+        const QByteArray livePath = QFile::encodeName(QDir(live.path()).filePath(QStringLiteral("tasks.sqlite")));
+        sqlite3 *db = nullptr;
+        QCOMPARE(sqlite3_open(livePath.constData(), &db), SQLITE_OK);
+        QCOMPARE(sqlite3_exec(db,
+                              "PRAGMA cache_size=1; BEGIN; CREATE TABLE x(a);"
+                              "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i+1 FROM n WHERE i<500)"
+                              " INSERT INTO x SELECT randomblob(1000) FROM n;",
+                              nullptr, nullptr, nullptr),
+                 SQLITE_OK);
+        // The crash: what is on disk now, with the transaction still open.
+        StoreFixture f;
+        f.store.reset();
+        QVERIFY(QFile::copy(QString::fromUtf8(livePath + "-journal"), f.path() + QStringLiteral("-journal")));
+        QFile torn(f.path());
+        QVERIFY(torn.open(QIODevice::WriteOnly));
+        torn.write(QByteArray(4096, '\x5a'));
+        torn.close();
+        sqlite3_close(db);
+
+        f.reopen();
+        QCOMPARE(await(f.store->getProjects()).size(), 1);
+        QVERIFY(!QFile::exists(f.path() + QStringLiteral("-journal")) || QFileInfo(f.path() + QStringLiteral("-journal")).size() == 0);
+    }
+
     void operationsAfterCloseFail()
     {
         StoreFixture f;
