@@ -20,7 +20,7 @@ bool isCountedTask(const TasksTableData &task, const QString &projectId, int fro
     return day != 0 && day >= fromNumber && day <= toNumber;
 }
 
-AnalyticsFigures computeFigures(const QList<TasksTableData> &tasks, const QList<FocusSession> &sessions,
+AnalyticsFigures computeFigures(const TaskList &tasks, const QList<FocusSession> &sessions,
                                 const QString &projectId, QDate from, QDate to)
 {
     AnalyticsFigures figures;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "database/records.h"
+#include "database/task_list.h"
 
 namespace quorvel::analytics {
 
@@ -33,7 +34,7 @@ struct AnalyticsFigures {
 bool isCountedTask(const TasksTableData &task, const QString &projectId, int fromNumber, int toNumber);
 
 // Tasks are filtered by project; sessions are counted over all projects.
-AnalyticsFigures computeFigures(const QList<TasksTableData> &tasks, const QList<FocusSession> &sessions,
+AnalyticsFigures computeFigures(const TaskList &tasks, const QList<FocusSession> &sessions,
                                 const QString &projectId, QDate from, QDate to);
 
 } // namespace quorvel::analytics

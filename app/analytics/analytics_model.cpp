@@ -8,7 +8,7 @@ namespace quorvel {
 
 using namespace analytics;
 
-AnalyticsModel::AnalyticsModel(QList<TasksTableData> tasks, QList<FocusSession> sessions,
+AnalyticsModel::AnalyticsModel(TaskList tasks, QList<FocusSession> sessions,
                                QList<ProjectFolder> projects, QString projectId,
                                std::shared_ptr<const toolkit::Clock> clock, QObject *parent)
     : QObject(parent),

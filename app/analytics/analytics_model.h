@@ -37,7 +37,7 @@ class AnalyticsModel final : public QObject {
 public:
     static constexpr std::array<int, 3> presets{3, 9, 12};
 
-    AnalyticsModel(QList<TasksTableData> tasks, QList<FocusSession> sessions, QList<ProjectFolder> projects,
+    AnalyticsModel(TaskList tasks, QList<FocusSession> sessions, QList<ProjectFolder> projects,
                    QString projectId, std::shared_ptr<const toolkit::Clock> clock, QObject *parent = nullptr);
 
     // State. rangeMonths is none while the range is Custom.
@@ -83,7 +83,7 @@ private:
     void setRange(QDate from, QDate to);
     void recompute();
 
-    QList<TasksTableData> m_tasks;
+    TaskList m_tasks;
     QList<FocusSession> m_sessions;
     QList<ProjectFolder> m_projects;
     std::shared_ptr<const toolkit::Clock> m_clock;

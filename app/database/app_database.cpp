@@ -18,9 +18,9 @@ AppDatabase::AppDatabase(DatabaseConnection connection, QObject *parent)
 
 AppDatabase::~AppDatabase() = default;
 
-QFuture<QList<TasksTableData>> AppDatabase::getAllTasks()
+QFuture<TaskList> AppDatabase::getAllTasks()
 {
-    return m_worker->run<QList<TasksTableData>>(&operations::getAllTasks);
+    return m_worker->run<TaskList>(&operations::getAllTasks);
 }
 
 QFuture<qint64> AppDatabase::createTask(const TasksTableCompanion &row)

@@ -11,6 +11,7 @@
 #include <stdexcept>
 
 #include "database/records.h"
+#include "database/task_list.h"
 #include "quorvel/toolkit/plugins.h"
 
 namespace quorvel {
@@ -59,7 +60,7 @@ public:
     ~AppDatabase() override; // closes (and waits for queued work to end)
 
     // Tasks and projects.
-    QFuture<QList<TasksTableData>> getAllTasks();
+    QFuture<TaskList> getAllTasks();
     QFuture<qint64> createTask(const TasksTableCompanion &row);
     QFuture<qint64> updateTaskFields(const QString &id,
                                      std::optional<QString> title = std::nullopt,

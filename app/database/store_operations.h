@@ -1,6 +1,7 @@
 #pragma once
 
 #include "database/records.h"
+#include "database/task_list.h"
 
 #include <QList>
 #include <QStringList>
@@ -16,7 +17,7 @@ class StoreSession;
 namespace operations {
 
 // Tasks (task_statements.cpp).
-QList<TasksTableData> getAllTasks(StoreSession &session);
+TaskList getAllTasks(StoreSession &session);
 qint64 createTask(StoreSession &session, const TasksTableCompanion &row);
 qint64 updateTaskFields(StoreSession &session, const QString &id, const std::optional<QString> &title,
                         const std::optional<QString> &notes, const std::optional<QString> &richNotes,

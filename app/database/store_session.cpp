@@ -66,7 +66,7 @@ QString StoreSession::filePath() const
     return m_path;
 }
 
-QList<TasksTableData> StoreSession::allTasks()
+TaskList StoreSession::allTasks()
 {
     SqliteDatabase &database = db();
     // data_version moves only when another connection commits; our own writes patch the

@@ -29,7 +29,7 @@ public:
     QString filePath() const;
 
     // Every task in list order, from the snapshot (loaded or reloaded as needed).
-    QList<TasksTableData> allTasks();
+    TaskList allTasks();
     // The current keys of the rows with these ids, to find them in the snapshot later.
     QList<TaskSnapshot::Key> keysForIds(const QStringList &ids);
     // After a committed write: drop the rows at the old keys, add the rows now stored at

@@ -76,7 +76,7 @@ TaskRow TaskRowReader::read(const SqliteStatement &s)
     return row;
 }
 
-void readAllTaskRows(SqliteDatabase &db, QList<TasksTableData> &rows, std::vector<qint64> &rowids)
+void readAllTaskRows(SqliteDatabase &db, QList<QList<TasksTableData>> &days, std::vector<std::vector<qint64>> &rowids)
 {
     // A plain scan in rowid order, sorted here: SQLite's sorter would copy every record,
     // notes included, while an index permutation only moves pointers. Ties are already in
@@ -106,13 +106,23 @@ void readAllTaskRows(SqliteDatabase &db, QList<TasksTableData> &rows, std::vecto
         return x.priority < y.priority;
     });
 
-    rows.clear();
+    days.clear();
     rowids.clear();
-    rows.reserve(qsizetype(order.size()));
-    rowids.reserve(order.size());
-    for (quint32 index : order) {
-        rowids.push_back(scanned[index].rowid);
-        rows.append(std::move(scanned[index].data));
+    for (size_t i = 0; i < order.size();) {
+        const QString key = scanned[order[i]].data.dateAssigned;
+        size_t end = i + 1;
+        while (end < order.size() && scanned[order[end]].data.dateAssigned == key)
+            ++end;
+        QList<TasksTableData> day;
+        day.reserve(qsizetype(end - i));
+        std::vector<qint64> dayRowids;
+        dayRowids.reserve(end - i);
+        for (; i < end; ++i) {
+            dayRowids.push_back(scanned[order[i]].rowid);
+            day.append(std::move(scanned[order[i]].data));
+        }
+        days.append(std::move(day));
+        rowids.push_back(std::move(dayRowids));
     }
 }
 

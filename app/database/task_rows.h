@@ -39,8 +39,9 @@ private:
     QString m_created, m_assigned, m_worked, m_project;
 };
 
-// Every row in list order, with their rowids in step.
-void readAllTaskRows(SqliteDatabase &db, QList<TasksTableData> &rows, std::vector<qint64> &rowids);
+// Every row in list order, one list per day, with their rowids in step.
+void readAllTaskRows(SqliteDatabase &db, QList<QList<TasksTableData>> &days,
+                     std::vector<std::vector<qint64>> &rowids);
 // The rows with these rowids (missing ones are left out).
 QList<TaskRow> readTaskRowsByRowid(SqliteDatabase &db, const QList<qint64> &rowids);
 

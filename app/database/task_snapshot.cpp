@@ -1,116 +1,135 @@
 #include "database/task_snapshot.h"
 
 #include <algorithm>
+#include <map>
 
 namespace quorvel {
 
 void TaskSnapshot::load(SqliteDatabase &db)
 {
     invalidate();
-    QList<TasksTableData> rows;
-    std::vector<qint64> rowids;
-    readAllTaskRows(db, rows, rowids);
-    m_rows = std::move(rows);
+    QList<TaskList::Day> days;
+    std::vector<std::vector<qint64>> rowids;
+    readAllTaskRows(db, days, rowids);
+    m_list = TaskList::fromDays(std::move(days));
     m_rowids = std::move(rowids);
     m_loaded = true;
 }
 
 void TaskSnapshot::invalidate()
 {
-    retire(std::move(m_rows));
-    m_rows = {};
+    retire(std::move(m_list));
+    m_list = {};
     m_rowids.clear();
     m_loaded = false;
 }
 
-qsizetype TaskSnapshot::find(const Key &key) const
+namespace {
+
+struct NewestFirst {
+    bool operator()(const QString &a, const QString &b) const { return compareAsSqlite(a, b) > 0; }
+};
+
+// What one write does to one day.
+struct DayEdit {
+    std::vector<qint64> removed; // rowids
+    QList<TaskRow> added;
+};
+
+// The day's rows without the removed ones and with the added ones, in list order.
+void mergeDay(const TaskList::Day &oldRows, const std::vector<qint64> &oldRowids, DayEdit &edit,
+              QList<TaskList::Day> &days, std::vector<std::vector<qint64>> &rowids)
 {
-    qsizetype low = 0;
-    qsizetype high = m_rows.size();
-    while (low < high) {
-        const qsizetype mid = low + (high - low) / 2;
-        const TasksTableData &row = m_rows.at(mid);
-        if (taskRowLess(row.dateAssigned, row.priority, m_rowids[size_t(mid)], key.dateAssigned, key.priority,
-                        key.rowid))
-            low = mid + 1;
-        else
-            high = mid;
+    std::sort(edit.removed.begin(), edit.removed.end());
+    std::sort(edit.added.begin(), edit.added.end(), [](const TaskRow &a, const TaskRow &b) {
+        return a.data.priority != b.data.priority ? a.data.priority < b.data.priority : a.rowid < b.rowid;
+    });
+    TaskList::Day rows;
+    rows.reserve(oldRows.size() + edit.added.size());
+    std::vector<qint64> ids;
+    ids.reserve(size_t(rows.capacity()));
+    qsizetype a = 0;
+    const auto addUpTo = [&](const TasksTableData *before, qint64 beforeRowid) {
+        while (a < edit.added.size()
+               && (!before || edit.added[a].data.priority < before->priority
+                   || (edit.added[a].data.priority == before->priority && edit.added[a].rowid < beforeRowid))) {
+            ids.push_back(edit.added[a].rowid);
+            rows.append(std::move(edit.added[a].data));
+            ++a;
+        }
+    };
+    for (qsizetype i = 0; i < oldRows.size(); ++i) {
+        const qint64 rowid = oldRowids[size_t(i)];
+        if (std::binary_search(edit.removed.cbegin(), edit.removed.cend(), rowid))
+            continue;
+        addUpTo(&oldRows[i], rowid);
+        rows.append(oldRows[i]);
+        ids.push_back(rowid);
     }
-    if (low < m_rows.size() && m_rowids[size_t(low)] == key.rowid)
-        return low;
-    return -1;
+    addUpTo(nullptr, 0);
+    if (rows.isEmpty())
+        return;
+    days.append(std::move(rows));
+    rowids.push_back(std::move(ids));
 }
+
+} // namespace
 
 void TaskSnapshot::replace(const QList<Key> &removed, QList<TaskRow> added)
 {
-    if (!m_loaded)
+    if (!m_loaded || (removed.isEmpty() && added.isEmpty()))
         return;
-    std::vector<qsizetype> gone;
-    gone.reserve(size_t(removed.size()));
-    for (const Key &key : removed) {
-        const qsizetype at = find(key);
-        if (at >= 0)
-            gone.push_back(at);
+    std::map<QString, DayEdit, NewestFirst> edits;
+    for (const Key &key : removed)
+        edits[key.dateAssigned].removed.push_back(key.rowid);
+    for (TaskRow &row : added) {
+        const QString day = row.data.dateAssigned;
+        edits[day].added.append(std::move(row));
     }
-    std::sort(gone.begin(), gone.end());
-    gone.erase(std::unique(gone.begin(), gone.end()), gone.end());
-    if (gone.empty() && added.isEmpty())
-        return;
-    std::sort(added.begin(), added.end(), [](const TaskRow &a, const TaskRow &b) {
-        return taskRowLess(a.data.dateAssigned, a.data.priority, a.rowid, b.data.dateAssigned, b.data.priority,
-                           b.rowid);
-    });
 
-    const qsizetype count = m_rows.size() - qsizetype(gone.size()) + added.size();
-    QList<TasksTableData> next;
-    next.reserve(count);
-    std::vector<qint64> nextRowids;
-    nextRowids.reserve(size_t(count));
-    // Rows nobody else holds can be moved; shared ones must be copied.
-    const bool own = m_rows.isDetached();
-    TasksTableData *source = own ? m_rows.data() : nullptr;
-    auto goneAt = gone.cbegin();
-    qsizetype a = 0;
-    for (qsizetype i = 0; i < m_rows.size(); ++i) {
-        if (goneAt != gone.cend() && *goneAt == i) {
-            ++goneAt;
-            continue;
+    // Untouched days are shared with the previous list, not copied.
+    const QList<TaskList::Day> &old = m_list.days();
+    QList<TaskList::Day> days;
+    days.reserve(old.size() + qsizetype(edits.size()));
+    std::vector<std::vector<qint64>> rowids;
+    rowids.reserve(size_t(days.capacity()));
+    qsizetype d = 0;
+    const auto keepUntouched = [&](const QString *until) {
+        while (d < old.size() && (!until || compareAsSqlite(old[d].constFirst().dateAssigned, *until) > 0)) {
+            days.append(old[d]);
+            rowids.push_back(std::move(m_rowids[size_t(d)]));
+            ++d;
         }
-        const TasksTableData &row = m_rows.at(i);
-        const qint64 rowid = m_rowids[size_t(i)];
-        while (a < added.size()
-               && taskRowLess(added[a].data.dateAssigned, added[a].data.priority, added[a].rowid, row.dateAssigned,
-                              row.priority, rowid)) {
-            next.append(std::move(added[a].data));
-            nextRowids.push_back(added[a].rowid);
-            ++a;
+    };
+    static const TaskList::Day noRows;
+    static const std::vector<qint64> noRowids;
+    for (auto &[key, edit] : edits) {
+        keepUntouched(&key);
+        if (d < old.size() && old[d].constFirst().dateAssigned == key) {
+            mergeDay(old[d], m_rowids[size_t(d)], edit, days, rowids);
+            ++d;
+        } else {
+            mergeDay(noRows, noRowids, edit, days, rowids);
         }
-        if (own)
-            next.append(std::move(source[i]));
-        else
-            next.append(row);
-        nextRowids.push_back(rowid);
     }
-    for (; a < added.size(); ++a) {
-        next.append(std::move(added[a].data));
-        nextRowids.push_back(added[a].rowid);
-    }
-    retire(std::move(m_rows));
-    m_rows = std::move(next);
-    m_rowids = std::move(nextRowids);
+    keepUntouched(nullptr);
+
+    retire(std::move(m_list));
+    m_list = TaskList::fromDays(std::move(days));
+    m_rowids = std::move(rowids);
 }
 
-void TaskSnapshot::retire(QList<TasksTableData> &&old)
+void TaskSnapshot::retire(TaskList &&old)
 {
-    QList<TasksTableData> list = std::move(old);
+    TaskList list = std::move(old);
     if (!list.isEmpty() && !list.isDetached())
         m_retired.push_back(std::move(list));
-    // Otherwise it is freed right here, on the worker thread.
+    // Otherwise whatever only it held is freed right here, on the worker thread.
 }
 
 void TaskSnapshot::releaseUnused()
 {
-    std::erase_if(m_retired, [](const QList<TasksTableData> &list) { return list.isEmpty() || list.isDetached(); });
+    std::erase_if(m_retired, [](const TaskList &list) { return list.isEmpty() || list.isDetached(); });
 }
 
 } // namespace quorvel

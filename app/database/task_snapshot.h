@@ -1,5 +1,6 @@
 #pragma once
 
+#include "database/task_list.h"
 #include "database/task_rows.h"
 
 #include <vector>
@@ -10,8 +11,10 @@ namespace quorvel {
 // first one cost no query. Each of the store's own writes patches it with the rows it
 // touched, read back from the file; a change by another connection makes it reload.
 //
-// The list is handed out shared (copy-on-write). A list the UI still holds is retired rather
-// than dropped, so its rows are freed here on the worker thread, never on the UI thread.
+// The list is handed out shared. A write copies only the days it touched, so its cost
+// follows the size of a day, not of the history. A list the UI still holds is retired rather
+// than dropped, so rows only it holds are freed here on the worker thread, never on the UI
+// thread.
 class TaskSnapshot final {
 public:
     struct Key {
@@ -23,23 +26,22 @@ public:
     bool isLoaded() const { return m_loaded; }
     void load(SqliteDatabase &db);
     void invalidate();
-    const QList<TasksTableData> &rows() const { return m_rows; }
-    const std::vector<qint64> &rowids() const { return m_rowids; }
+    const TaskList &rows() const { return m_list; }
 
-    // Removes the rows with these keys and adds these rows, in one pass over the list.
+    // Removes the rows with these keys and adds these rows.
     void replace(const QList<Key> &removed, QList<TaskRow> added);
 
     // Frees retired lists that nobody else holds any more.
     void releaseUnused();
 
 private:
-    qsizetype find(const Key &key) const;
-    void retire(QList<TasksTableData> &&old);
+    void retire(TaskList &&old);
 
     bool m_loaded = false;
-    QList<TasksTableData> m_rows;
-    std::vector<qint64> m_rowids;
-    std::vector<QList<TasksTableData>> m_retired;
+    TaskList m_list;
+    // Rowids in step with the list, one vector per day.
+    std::vector<std::vector<qint64>> m_rowids;
+    std::vector<TaskList> m_retired;
 };
 
 } // namespace quorvel

@@ -6,7 +6,7 @@
 
 namespace quorvel::operations {
 
-QList<TasksTableData> getAllTasks(StoreSession &session)
+TaskList getAllTasks(StoreSession &session)
 {
     return session.allTasks();
 }

@@ -33,7 +33,7 @@ public:
     }
     void showMessageBar(const QString &, const QString &, std::function<void()>) override {}
     void openFocusSheet() override {}
-    void openAnalytics(const QList<TasksTableData> &, const QList<FocusSession> &, const QList<ProjectFolder> &,
+    void openAnalytics(const TaskList &, const QList<FocusSession> &, const QList<ProjectFolder> &,
                        const QString &) override
     {
     }

@@ -5,23 +5,31 @@
 
 namespace quorvel {
 
-void TaskIndex::rebuild(const QList<TasksTableData> *tasks)
+void TaskIndex::rebuild(const TaskList *tasks)
 {
     m_tasks = tasks;
-    m_runs.clear();
-    m_sorted = true;
-    m_lowered = false;
     m_last.reset();
-    const qsizetype n = tasks->size();
-    qsizetype begin = 0;
-    for (qsizetype i = 1; i <= n; ++i) {
-        if (i < n && (*tasks)[i].dateAssigned == (*tasks)[begin].dateAssigned)
-            continue;
-        if (!m_runs.empty() && !((*tasks)[begin].dateAssigned < m_runs.back().key))
-            m_sorted = false;
-        m_runs.push_back(DayRun{(*tasks)[begin].dateAssigned, begin, i});
-        begin = i;
+    QHash<const void *, std::shared_ptr<DayFacts>> byRows;
+    std::vector<std::shared_ptr<DayFacts>> days;
+    const qsizetype count = tasks ? tasks->dayCount() : 0;
+    days.reserve(size_t(count));
+    byRows.reserve(count);
+    for (qsizetype d = 0; d < count; ++d) {
+        const TaskList::Day &rows = tasks->day(d);
+        std::shared_ptr<DayFacts> known = m_byRows.value(rows.constData());
+        if (!known) {
+            known = std::make_shared<DayFacts>();
+            known->rows = rows;
+            for (const TasksTableData &row : rows) {
+                if (!known->projects.contains(row.projectId))
+                    known->projects.append(row.projectId);
+            }
+        }
+        byRows.insert(rows.constData(), known);
+        days.push_back(std::move(known));
     }
+    m_days = std::move(days);
+    m_byRows = std::move(byRows);
 }
 
 QList<TasksTableData> TaskIndex::rowsFor(const QString &dateKey, const QString &projectId, bool blockers) const
@@ -29,22 +37,24 @@ QList<TasksTableData> TaskIndex::rowsFor(const QString &dateKey, const QString &
     QList<TasksTableData> rows;
     if (!m_tasks)
         return rows;
-    const auto take = [&](qsizetype begin, qsizetype end) {
-        for (qsizetype i = begin; i < end; ++i) {
-            const TasksTableData &row = (*m_tasks)[i];
+    const auto take = [&](qsizetype d) {
+        if (!facts(d).projects.contains(projectId))
+            return;
+        for (const TasksTableData &row : m_tasks->day(d)) {
             if (row.isBlocker == blockers && row.projectId == projectId && row.dateAssigned == dateKey)
                 rows.append(row);
         }
     };
-    if (!m_sorted) {
-        take(0, m_tasks->size());
+    if (m_tasks->isOrdered()) {
+        const qsizetype d = m_tasks->findDay(dateKey);
+        if (d >= 0)
+            take(d);
         return rows;
     }
-    // Runs are in descending key order.
-    const auto it = std::lower_bound(m_runs.begin(), m_runs.end(), dateKey,
-                                     [](const DayRun &run, const QString &key) { return key < run.key; });
-    if (it != m_runs.end() && it->key == dateKey)
-        take(it->begin, it->end);
+    for (qsizetype d = 0; d < m_tasks->dayCount(); ++d) {
+        if (m_tasks->day(d).constFirst().dateAssigned == dateKey)
+            take(d);
+    }
     return rows;
 }
 
@@ -53,12 +63,10 @@ QList<QDate> TaskIndex::datesOf(const QString &projectId, const QDate &today) co
     std::set<QDate, std::greater<>> dates;
     dates.insert(today);
     if (m_tasks) {
-        for (const DayRun &run : m_runs) {
-            const bool present = std::any_of(m_tasks->begin() + run.begin, m_tasks->begin() + run.end,
-                                             [&](const TasksTableData &row) { return row.projectId == projectId; });
-            if (!present)
+        for (qsizetype d = 0; d < m_tasks->dayCount(); ++d) {
+            if (!facts(d).projects.contains(projectId))
                 continue;
-            const QDate date = QDate::fromString(run.key, QStringLiteral("yyyy-MM-dd"));
+            const QDate date = QDate::fromString(m_tasks->day(d).constFirst().dateAssigned, QStringLiteral("yyyy-MM-dd"));
             if (date.isValid())
                 dates.insert(date);
         }
@@ -66,54 +74,43 @@ QList<QDate> TaskIndex::datesOf(const QString &projectId, const QDate &today) co
     return QList<QDate>(dates.begin(), dates.end());
 }
 
-namespace {
-bool sameText(const QString &a, const QString &b)
+LoweredDay TaskIndex::lower(const TaskList::Day &day)
 {
-    return a.isSharedWith(b) || a == b;
-}
-} // namespace
-
-void TaskIndex::ensureLowered() const
-{
-    if (m_lowered || !m_tasks)
-        return;
-    const QList<TasksTableData> &now = *m_tasks;
-    const QList<TasksTableData> &before = m_loweredFrom;
-    const qsizetype n = now.size();
-    std::vector<QString> titles(n);
-    std::vector<QString> notes(n);
-    // Walk both lists in step; they differ only around the rows that were written.
-    qsizetype j = 0;
-    for (qsizetype i = 0; i < n; ++i) {
-        const TasksTableData &row = now[i];
-        const QString rowNotes = row.notes.value_or(QString());
-        if (j + 1 < before.size() && before[j].id != row.id && before[j + 1].id == row.id)
-            ++j; // a row was deleted
-        const bool inserted = j < before.size() && before[j].id != row.id && i + 1 < n && now[i + 1].id == before[j].id;
-        if (j < before.size() && before[j].id == row.id && size_t(j) < m_lowTitles.size()) {
-            const TasksTableData &old = before[j];
-            titles[i] = sameText(old.title, row.title) ? m_lowTitles[j] : row.title.toLower();
-            notes[i] = sameText(old.notes.value_or(QString()), rowNotes) ? m_lowNotes[j] : rowNotes.toLower();
-        } else {
-            titles[i] = row.title.toLower();
-            notes[i] = rowNotes.toLower();
-        }
-        if (!inserted)
-            ++j;
+    LoweredDay text;
+    text.titles.reserve(size_t(day.size()));
+    text.notes.reserve(size_t(day.size()));
+    for (const TasksTableData &row : day) {
+        // toLower() uses the locale-independent Unicode case mapping.
+        text.titles.push_back(row.title.toLower());
+        text.notes.push_back(row.notes ? row.notes->toLower() : QString());
     }
-    m_lowTitles = std::move(titles);
-    m_lowNotes = std::move(notes);
-    m_loweredFrom = now;
-    m_lowered = true;
+    return text;
 }
 
-void TaskIndex::titleChanged(qsizetype row)
+QList<TaskList::Day> TaskIndex::daysToLower() const
 {
-    if (m_lowered && row >= 0 && row < qsizetype(m_lowTitles.size())) {
-        m_lowTitles[row] = (*m_tasks)[row].title.toLower();
-        m_loweredFrom = *m_tasks;
+    QList<TaskList::Day> days;
+    for (const std::shared_ptr<DayFacts> &day : m_days) {
+        if (!day->lowered)
+            days.append(day->rows);
     }
-    m_last.reset();
+    return days;
+}
+
+void TaskIndex::addLowered(const TaskList::Day &day, LoweredDay text)
+{
+    // A day that has left the list since is simply not found.
+    const std::shared_ptr<DayFacts> known = m_byRows.value(day.constData());
+    if (known && !known->lowered && text.titles.size() == size_t(known->rows.size()))
+        known->lowered = std::move(text);
+}
+
+const LoweredDay &TaskIndex::loweredDay(qsizetype d) const
+{
+    DayFacts &day = *m_days[size_t(d)];
+    if (!day.lowered)
+        day.lowered = lower(day.rows);
+    return *day.lowered;
 }
 
 std::vector<qsizetype> TaskIndex::search(const QString &query, SearchScope scope,
@@ -122,13 +119,11 @@ std::vector<qsizetype> TaskIndex::search(const QString &query, SearchScope scope
     std::vector<qsizetype> matches;
     if (!m_tasks || query.isEmpty())
         return matches;
-    ensureLowered();
-    const auto test = [&](qsizetype i) {
-        const TasksTableData &row = (*m_tasks)[i];
+    const auto test = [&](const TasksTableData &row, const LoweredDay &text, size_t r) {
         if (projectFilter && row.projectId != *projectFilter)
             return false;
-        const bool inNotes = m_lowNotes[i].contains(query);
-        if (!inNotes && !m_lowTitles[i].contains(query))
+        const bool inNotes = text.notes[r].contains(query);
+        if (!inNotes && !text.titles[r].contains(query))
             return false;
         switch (scope) {
         case SearchScope::everything:
@@ -148,15 +143,25 @@ std::vector<qsizetype> TaskIndex::search(const QString &query, SearchScope scope
     };
     // Whatever contains the longer query contains the shorter one.
     if (m_last && m_last->scope == scope && m_last->projectFilter == projectFilter && query.contains(m_last->query)) {
+        qsizetype d = 0;
         for (qsizetype i : m_last->matches) {
-            if (test(i))
+            while (m_tasks->dayOffset(d + 1) <= i)
+                ++d;
+            const qsizetype r = i - m_tasks->dayOffset(d);
+            if (test(m_tasks->day(d)[r], loweredDay(d), size_t(r)))
                 matches.push_back(i);
         }
     } else {
-        const qsizetype n = m_tasks->size();
-        for (qsizetype i = 0; i < n; ++i) {
-            if (test(i))
-                matches.push_back(i);
+        for (qsizetype d = 0; d < m_tasks->dayCount(); ++d) {
+            const DayFacts &day = facts(d);
+            if (projectFilter && !day.projects.contains(*projectFilter))
+                continue;
+            const LoweredDay &text = loweredDay(d);
+            const qsizetype offset = m_tasks->dayOffset(d);
+            for (qsizetype r = 0; r < day.rows.size(); ++r) {
+                if (test(day.rows[r], text, size_t(r)))
+                    matches.push_back(offset + r);
+            }
         }
     }
     m_last = LastSearch{query, scope, projectFilter, matches};
@@ -168,7 +173,7 @@ QList<TasksTableData> TaskIndex::rowsAt(const std::vector<qsizetype> &positions)
     QList<TasksTableData> rows;
     rows.reserve(qsizetype(positions.size()));
     for (qsizetype i : positions)
-        rows.append((*m_tasks)[i]);
+        rows.append(m_tasks->at(i));
     return rows;
 }
 

@@ -1,24 +1,33 @@
 #pragma once
 
 #include <QDate>
+#include <QHash>
 #include <QList>
 #include <QString>
 
+#include <memory>
 #include <optional>
 #include <vector>
 
-#include "database/records.h"
+#include "database/task_list.h"
 #include "workspace/search_scope.h"
 
 namespace quorvel {
 
-// Lookups over the task list, built once per change of the list so that a redraw does not
-// walk years of history. The list is in store order (newest day first), so each day is one
-// contiguous run found by binary search; a list that is not in that order still works,
-// through a plain scan.
+// Lower-cased title and notes of one day's rows, for search.
+struct LoweredDay {
+    std::vector<QString> titles;
+    std::vector<QString> notes;
+};
+
+// Lookups over the task list, kept per day: a new list after a write shares all but a day or
+// two with the previous one, so what was worked out for the shared days is kept, and a
+// rebuild costs the number of days, not of rows. The list is in store order (newest day
+// first), so a day is found by binary search; a list not in that order still works, through
+// plain scans.
 class TaskIndex final {
 public:
-    void rebuild(const QList<TasksTableData> *tasks);
+    void rebuild(const TaskList *tasks);
 
     // Rows of one day and project of one kind, in list order.
     QList<TasksTableData> rowsFor(const QString &dateKey, const QString &projectId, bool blockers) const;
@@ -33,27 +42,26 @@ public:
                                   const std::optional<QString> &projectFilter) const;
     QList<TasksTableData> rowsAt(const std::vector<qsizetype> &positions) const;
 
-    // A title patched in place (no reordering).
-    void titleChanged(qsizetype row);
+    // Days whose text is not lowered yet. The copies share the rows and may be read on any
+    // thread; lower() them there and hand the result back with addLowered().
+    QList<TaskList::Day> daysToLower() const;
+    static LoweredDay lower(const TaskList::Day &day);
+    void addLowered(const TaskList::Day &day, LoweredDay text);
 
 private:
-    struct DayRun {
-        QString key;
-        qsizetype begin = 0;
-        qsizetype end = 0;
+    // What is known of one day's rows. Found again after a rebuild by the identity of the
+    // shared rows, which `rows` keeps alive.
+    struct DayFacts {
+        TaskList::Day rows;
+        QList<QString> projects;
+        std::optional<LoweredDay> lowered;
     };
-    void ensureLowered() const;
+    const DayFacts &facts(qsizetype d) const { return *m_days[size_t(d)]; }
+    const LoweredDay &loweredDay(qsizetype d) const;
 
-    const QList<TasksTableData> *m_tasks = nullptr;
-    std::vector<DayRun> m_runs;
-    bool m_sorted = true;
-    // Lower-cased title and notes per row, made on the first search after a change. Rows
-    // whose text did not change since the last lowering reuse it: a reload after one write
-    // gives back the same strings, and lower-casing years of notes is the slow part.
-    mutable std::vector<QString> m_lowTitles;
-    mutable std::vector<QString> m_lowNotes;
-    mutable bool m_lowered = false;
-    mutable QList<TasksTableData> m_loweredFrom;
+    const TaskList *m_tasks = nullptr;
+    std::vector<std::shared_ptr<DayFacts>> m_days;
+    QHash<const void *, std::shared_ptr<DayFacts>> m_byRows;
     // The last search, for narrowing.
     struct LastSearch {
         QString query;

@@ -68,12 +68,11 @@ QCoro::Task<> WorkspaceState::updateTitle(TasksTableData task, QString title)
 {
     QPointer<WorkspaceState> self(this);
     // Patched before the write so that a refused write cannot lose what was typed.
-    qsizetype row = 0;
-    while (row < m_tasks.size() && m_tasks[row].id != task.id)
-        ++row;
-    if (row < m_tasks.size()) {
-        m_tasks[row] = m_tasks[row].copyWith(title);
-        m_index.titleChanged(row);
+    const qsizetype row = m_tasks.indexOfId(task.id, task.dateAssigned);
+    if (row >= 0) {
+        m_tasks.replace(row, m_tasks[row].copyWith(title));
+        m_index.rebuild(&m_tasks);
+        lowerInBackground();
         for (QList<TasksTableData> *section : {&m_tasksForDate, &m_blockersForDate}) {
             for (TasksTableData &shown : *section) {
                 if (shown.id == task.id)
@@ -173,16 +172,25 @@ QCoro::Task<> WorkspaceState::reorderTasks(QList<TasksTableData> items, qsizetyp
         newPriority.insert(items[i].id, i);
         ids.append(items[i].id);
     }
-    for (TasksTableData &row : m_tasks) {
-        const auto it = newPriority.constFind(row.id);
-        if (it != newPriority.constEnd())
-            row = row.copyWith(std::nullopt, *it);
+    QStringList days;
+    for (const TasksTableData &item : std::as_const(items)) {
+        if (!days.contains(item.dateAssigned))
+            days.append(item.dateAssigned);
     }
-    std::stable_sort(m_tasks.begin(), m_tasks.end(), [](const TasksTableData &a, const TasksTableData &b) {
-        if (a.dateAssigned != b.dateAssigned)
-            return a.dateAssigned > b.dateAssigned;
-        return a.priority < b.priority;
-    });
+    for (const QString &key : std::as_const(days)) {
+        const qsizetype d = m_tasks.findDay(key);
+        if (d < 0)
+            continue;
+        TaskList::Day rows = m_tasks.day(d);
+        for (TasksTableData &row : rows) {
+            const auto it = newPriority.constFind(row.id);
+            if (it != newPriority.constEnd())
+                row = row.copyWith(std::nullopt, *it);
+        }
+        std::stable_sort(rows.begin(), rows.end(),
+                         [](const TasksTableData &a, const TasksTableData &b) { return a.priority < b.priority; });
+        m_tasks.setDay(d, std::move(rows));
+    }
     apply(TasksChange);
 
     co_await m_database->updateTaskPriorities(ids);

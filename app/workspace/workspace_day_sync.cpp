@@ -159,7 +159,7 @@ QCoro::Task<> WorkspaceState::dayChanged()
 QCoro::Task<> WorkspaceState::loadTasks()
 {
     QPointer<WorkspaceState> self(this);
-    QList<TasksTableData> tasks;
+    TaskList tasks;
     QList<ProjectFolder> projects;
     QList<FocusSession> sessions;
     try {
@@ -179,12 +179,10 @@ QCoro::Task<> WorkspaceState::loadTasks()
         co_return;
 
     // Titles the store refused stay as typed until a save succeeds.
-    if (!m_unsavedTitles.empty()) {
-        for (TasksTableData &row : tasks) {
-            const auto it = m_unsavedTitles.find(row.id);
-            if (it != m_unsavedTitles.end())
-                row.title = it->second;
-        }
+    for (const auto &[id, title] : m_unsavedTitles) {
+        const qsizetype row = tasks.indexOfId(id);
+        if (row >= 0)
+            tasks.replace(row, tasks[row].copyWith(title));
     }
 
     unsigned changes = TasksChange | ProjectsChange | SessionsChange;

@@ -1,5 +1,7 @@
 #include "workspace/workspace_state.h"
 
+#include <QtConcurrent/QtConcurrentRun>
+
 #include "quorvel/toolkit/plugins.h"
 #include "workspace/day_change.h"
 
@@ -80,8 +82,10 @@ const QList<QDate> &WorkspaceState::availableDates() const
 
 void WorkspaceState::rederive(unsigned changes)
 {
-    if (changes & TasksChange)
+    if (changes & TasksChange) {
         m_index.rebuild(&m_tasks);
+        lowerInBackground();
+    }
     const QString key = dateKey();
     if ((changes & (TasksChange | SelectedProjectChange)) || key != m_derivedDayKey) {
         m_derivedDayKey = key;
@@ -94,6 +98,29 @@ void WorkspaceState::rederive(unsigned changes)
     }
     if (changes & (TasksChange | SearchTextChange | SearchScopeChange | ProjectFilterChange))
         m_searchResultsValid = false;
+}
+
+void WorkspaceState::lowerInBackground()
+{
+    // A running pass looks again when it is done.
+    if (m_lowering)
+        return;
+    const QList<TaskList::Day> days = m_index.daysToLower();
+    if (days.isEmpty())
+        return;
+    m_lowering = true;
+    QtConcurrent::run([days] {
+        std::vector<LoweredDay> lowered;
+        lowered.reserve(size_t(days.size()));
+        for (const TaskList::Day &day : days)
+            lowered.push_back(TaskIndex::lower(day));
+        return lowered;
+    }).then(this, [this, days](std::vector<LoweredDay> lowered) {
+        for (qsizetype d = 0; d < days.size(); ++d)
+            m_index.addLowered(days[d], std::move(lowered[size_t(d)]));
+        m_lowering = false;
+        lowerInBackground();
+    });
 }
 
 void WorkspaceState::apply(unsigned changes)

@@ -112,7 +112,7 @@ public:
     void chooseSearchResult(const TasksTableData &record);
 
     // Fields.
-    const QList<TasksTableData> &tasks() const { return m_tasks; }
+    const TaskList &tasks() const { return m_tasks; }
     const QList<ProjectFolder> &projects() const { return m_projects; }
     const QList<FocusSession> &sessions() const { return m_sessions; }
     const QString &selectedProjectId() const { return m_selectedProjectId; }
@@ -193,6 +193,8 @@ private:
     // Recomputes what depends on the changed fields and emits the signals.
     void apply(unsigned changes);
     void rederive(unsigned changes);
+    // Lower-cases the text of new days on another thread, so the first search finds it done.
+    void lowerInBackground();
 
     QCoro::Task<> runInitialSync();
     QCoro::Task<> restoreTask(TasksTableData record);
@@ -210,7 +212,7 @@ private:
     WorkspaceUser *m_user;
 
     QString m_searchText;
-    QList<TasksTableData> m_tasks;
+    TaskList m_tasks;
     QList<ProjectFolder> m_projects;
     QList<FocusSession> m_sessions;
     QString m_selectedProjectId = QStringLiteral("work");
@@ -233,6 +235,7 @@ private:
 
     // Derived, recomputed by rederive().
     TaskIndex m_index;
+    bool m_lowering = false;
     QString m_derivedDayKey;
     QList<TasksTableData> m_tasksForDate;
     QList<TasksTableData> m_blockersForDate;

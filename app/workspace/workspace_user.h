@@ -35,7 +35,7 @@ public:
     virtual void showMessageBar(const QString &text, const QString &actionLabel, std::function<void()> onAction) = 0;
 
     virtual void openFocusSheet() = 0;
-    virtual void openAnalytics(const QList<TasksTableData> &tasks, const QList<FocusSession> &sessions,
+    virtual void openAnalytics(const TaskList &tasks, const QList<FocusSession> &sessions,
                                const QList<ProjectFolder> &projects, const QString &selectedProjectId) = 0;
     virtual void openSettings() = 0;
 };

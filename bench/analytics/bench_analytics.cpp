@@ -21,6 +21,7 @@ public:
 
 struct History {
     QList<TasksTableData> tasks;
+    TaskList list; // the same rows, as the store hands them out
     QList<FocusSession> sessions;
     QList<ProjectFolder> projects;
 };
@@ -61,6 +62,7 @@ const History &history(qsizetype rows)
         h.sessions.append(FocusSession{key + QStringLiteral("_b"), key, qint64(next() % 1500), false});
         day = day.addDays(-1);
     }
+    h.list = TaskList(h.tasks);
     return cache.emplace(rows, std::move(h)).first->second;
 }
 
@@ -88,7 +90,7 @@ void BM_Figures_12Months(benchmark::State &state)
 {
     const History &h = history(state.range(0));
     for (auto _ : state) {
-        auto figures = analytics::computeFigures(h.tasks, h.sessions, QStringLiteral("work"), QDate(2025, 1, 1),
+        auto figures = analytics::computeFigures(h.list, h.sessions, QStringLiteral("work"), QDate(2025, 1, 1),
                                                  QDate(2025, 12, 31));
         benchmark::DoNotOptimize(figures.completedCount);
     }
@@ -100,7 +102,7 @@ void BM_Figures_12Months(benchmark::State &state)
 void BM_SheetRedraw_12Months(benchmark::State &state)
 {
     const History &h = history(state.range(0));
-    AnalyticsModel model(h.tasks, h.sessions, h.projects, QStringLiteral("work"), std::make_shared<FixedClock>());
+    AnalyticsModel model(h.list, h.sessions, h.projects, QStringLiteral("work"), std::make_shared<FixedClock>());
     for (auto _ : state) {
         model.setPreset(12);
         double shade = 0;

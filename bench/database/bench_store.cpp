@@ -95,7 +95,7 @@ const bench::HistoryFile &history(qint64 rows)
 struct Workspace {
     QTemporaryDir dir;
     std::unique_ptr<AppDatabase> store;
-    QList<TasksTableData> tasks;
+    TaskList tasks;
 
     explicit Workspace(qint64 rows)
     {

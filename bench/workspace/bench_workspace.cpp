@@ -58,7 +58,7 @@ public:
     QCoro::Task<bool> askFocusNotifications(FocusPrompt) override { co_return false; }
     void showMessageBar(const QString &, const QString &, std::function<void()>) override {}
     void openFocusSheet() override {}
-    void openAnalytics(const QList<TasksTableData> &, const QList<FocusSession> &, const QList<ProjectFolder> &,
+    void openAnalytics(const TaskList &, const QList<FocusSession> &, const QList<ProjectFolder> &,
                        const QString &) override
     {
     }
@@ -139,7 +139,7 @@ private:
 void BM_Floor_DeriveScan(benchmark::State &state)
 {
     Fixture &f = fixtureFor(sizeFromArg(state));
-    const QList<TasksTableData> &tasks = f.state->tasks();
+    const TaskList &tasks = f.state->tasks();
     const QString key = f.state->dateKey();
     const QString project = f.state->selectedProjectId();
     for (auto _ : state) {
@@ -158,17 +158,22 @@ void BM_Floor_DeriveScan(benchmark::State &state)
     state.counters["rows"] = double(tasks.size());
 }
 
-// Ours: rebuilding the index for a new list, then both sections and the sidebar's dates.
+// Ours: rebuilding the index for a new list, then both sections and the sidebar's dates. The
+// lists alternate between two that differ in one day, as after a write.
 void BM_Derive(benchmark::State &state)
 {
     Fixture &f = fixtureFor(sizeFromArg(state));
-    const QList<TasksTableData> tasks = f.state->tasks();
+    const TaskList before = f.state->tasks();
+    TaskList after = before;
+    after.replace(0, after.at(0).copyWith(QStringLiteral("renamed")));
     const QString key = f.state->dateKey();
     const QString project = f.state->selectedProjectId();
     const QDate today = f.clock->current.date();
     TaskIndex index;
+    bool flip = false;
     for (auto _ : state) {
-        index.rebuild(&tasks);
+        index.rebuild(flip ? &after : &before);
+        flip = !flip;
         auto day = index.rowsFor(key, project, false);
         auto blockers = index.rowsFor(key, project, true);
         auto dates = index.datesOf(project, today);
@@ -283,11 +288,12 @@ void BM_SearchFirstAfterReload(benchmark::State &state)
     f.state->setSearchText(QString());
 }
 
-// The very first search of a run: every title and note is lower-cased once.
+// The very first search of a run when it comes before the text was lowered in the background:
+// every title and note is lower-cased once, on the UI thread.
 void BM_SearchFirstEver(benchmark::State &state)
 {
     Fixture &f = fixtureFor(sizeFromArg(state));
-    const QList<TasksTableData> tasks = f.state->tasks();
+    const TaskList tasks = f.state->tasks();
     for (auto _ : state) {
         TaskIndex index;
         index.rebuild(&tasks);

@@ -80,7 +80,7 @@ QString dbPath(const QString &folder)
 // the store must not show a change that is not stored, nor hide one that is.
 bool viewMatchesFile(AppDatabase &store, const QString &path)
 {
-    QList<TasksTableData> shown;
+    TaskList shown;
     try {
         shown = await(store.getAllTasks());
     } catch (const DatabaseError &) {

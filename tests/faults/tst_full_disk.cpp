@@ -142,7 +142,7 @@ private slots:
         for (int i = 0; i < 10; ++i)
             await(store->createTask(taskWithNotes(QStringLiteral("before%1").arg(i), 2000)));
         await(store->recordStandupDay(QStringLiteral("2025-03-03")));
-        const QList<TasksTableData> before = await(store->getAllTasks());
+        const QList<TasksTableData> before = await(store->getAllTasks()).toList();
 
         disk.fill();
         // Every kind of write, each big enough to need pages the disk does not have.
@@ -175,7 +175,7 @@ private slots:
         }
         QVERIFY(failed >= 2);
         // What was stored before is intact, and the store shows what the file holds.
-        const QList<TasksTableData> shown = await(store->getAllTasks());
+        const QList<TasksTableData> shown = await(store->getAllTasks()).toList();
         for (const TasksTableData &row : before)
             QVERIFY(std::any_of(shown.cbegin(), shown.cend(), [&row](const TasksTableData &t) {
                 // A write that fitted may have changed notes or priority, never anything else.
@@ -191,13 +191,13 @@ private slots:
         // The store holds no change that is not in the file.
         store.reset();
         store = std::make_unique<AppDatabase>(AppDatabase::openConnection(std::make_shared<Folder>(disk.path()), nullptr));
-        const QList<TasksTableData> reread = await(store->getAllTasks());
+        const QList<TasksTableData> reread = await(store->getAllTasks()).toList();
         QCOMPARE(reread.size(), shown.size());
 
         disk.free();
         await(store->createTask(taskWithNotes(QStringLiteral("new"), 300000)));
         await(store->updateTaskFields(QStringLiteral("before1"), std::nullopt, QString(1000, QLatin1Char('e'))));
-        const QList<TasksTableData> after = await(store->getAllTasks());
+        const QList<TasksTableData> after = await(store->getAllTasks()).toList();
         QVERIFY(std::any_of(after.cbegin(), after.cend(), [](const TasksTableData &t) { return t.id == QLatin1String("new"); }));
     }
 

@@ -75,7 +75,7 @@ private Q_SLOTS:
         blocker.isBlocker = true;
         tasks << blocker;
 
-        const AnalyticsFigures figures = computeFigures(tasks, {}, QStringLiteral("work"), rangeFrom, rangeTo);
+        const AnalyticsFigures figures = computeFigures(TaskList(tasks), {}, QStringLiteral("work"), rangeFrom, rangeTo);
         QCOMPARE(figures.completedCount, 8);
         QCOMPARE(figures.countFor(QDate(2025, 3, 4)), 7);
         QCOMPARE(figures.countFor(QDate(2025, 3, 5)), 1);

@@ -16,7 +16,7 @@ namespace {
 std::unique_ptr<AnalyticsModel> modelAt(QDateTime now, QList<TasksTableData> tasks = {},
                                         QList<FocusSession> sessions = {})
 {
-    return std::make_unique<AnalyticsModel>(std::move(tasks), std::move(sessions), standardProjects(),
+    return std::make_unique<AnalyticsModel>(TaskList(tasks), std::move(sessions), standardProjects(),
                                             QStringLiteral("work"), std::make_shared<FixedClock>(now));
 }
 

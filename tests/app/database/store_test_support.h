@@ -51,6 +51,12 @@ T await(QFuture<T> future)
         return future.result();
 }
 
+// The tests compare task lists as plain lists, whatever runs they are held in.
+inline QList<TasksTableData> await(QFuture<TaskList> future)
+{
+    return await<TaskList>(std::move(future)).toList();
+}
+
 // The message of the future's failure, or an empty text when it succeeded.
 template<typename T>
 QString failureOf(QFuture<T> future)

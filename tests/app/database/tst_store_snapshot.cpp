@@ -144,8 +144,11 @@ private slots:
             step(*f.store, raw);
             // Reads come now and then, so several writes can pile up between two of them.
             if (pick(3) == 0 || i == 399) {
-                const QList<TasksTableData> answer = await(f.store->getAllTasks());
+                const TaskList held = await<TaskList>(f.store->getAllTasks());
+                const QList<TasksTableData> answer = held.toList();
                 const QList<TasksTableData> fresh = raw.allTasks();
+                if (!held.isOrdered() || !onlyWholeDays(held))
+                    QFAIL(qPrintable(QStringLiteral("runs are not one per day, newest first, after step %1").arg(i)));
                 if (answer != fresh)
                     QFAIL(qPrintable(QStringLiteral("differs from a fresh read after step %1 (%2 vs %3 rows)")
                                          .arg(i)
@@ -161,12 +164,59 @@ private slots:
     {
         StoreFixture f;
         await(f.store->createTask(newTask(QStringLiteral("a"), QStringLiteral("2025-03-02"), 0)));
-        const QList<TasksTableData> held = await(f.store->getAllTasks());
-        const QList<TasksTableData> copy(held.begin(), held.end());
+        const TaskList held = await<TaskList>(f.store->getAllTasks());
+        const QList<TasksTableData> copy = held.toList();
         await(f.store->updateTaskFields(QStringLiteral("a"), QStringLiteral("changed")));
         await(f.store->createTask(newTask(QStringLiteral("b"), QStringLiteral("2025-03-02"), 1)));
-        QCOMPARE(held, copy);
+        QCOMPARE(held.toList(), copy);
         QCOMPARE(await(f.store->getAllTasks()).size(), 2);
+    }
+
+    // A write costs the days it touches: every other day of the new answer is the previous
+    // answer's, shared rather than copied, and the touched day is not changed in place.
+    void writesShareUntouchedDays()
+    {
+        StoreFixture f;
+        for (const char *day : {"2025-03-01", "2025-03-02", "2025-03-03"}) {
+            for (int i = 0; i < 3; ++i)
+                await(f.store->createTask(newTask(QStringLiteral("%1_%2").arg(QLatin1String(day)).arg(i),
+                                                  QString::fromLatin1(day), i)));
+        }
+        const TaskList before = await<TaskList>(f.store->getAllTasks());
+        QCOMPARE(before.dayCount(), 3);
+
+        await(f.store->updateTaskFields(QStringLiteral("2025-03-02_1"), QStringLiteral("changed")));
+        const TaskList after = await<TaskList>(f.store->getAllTasks());
+        QCOMPARE(after.dayCount(), 3);
+        QVERIFY(after.day(0).isSharedWith(before.day(0)));
+        QVERIFY(after.day(2).isSharedWith(before.day(2)));
+        QVERIFY(!after.day(1).isSharedWith(before.day(1)));
+        QCOMPARE(before.day(1).at(1).title, QStringLiteral("title of 2025-03-02_1"));
+        QCOMPARE(after.day(1).at(1).title, QStringLiteral("changed"));
+
+        // A new day gets a run of its own in its place; removing a day's last row drops its run.
+        await(f.store->createTask(newTask(QStringLiteral("new"), QStringLiteral("2025-03-04"), 0)));
+        for (int i = 0; i < 3; ++i)
+            await(f.store->deleteTask(QStringLiteral("2025-03-01_%1").arg(i)));
+        const TaskList last = await<TaskList>(f.store->getAllTasks());
+        QCOMPARE(last.dayCount(), 3);
+        QCOMPARE(last.day(0).constFirst().id, QStringLiteral("new"));
+        QVERIFY(last.day(1).isSharedWith(after.day(0)));
+        QVERIFY(last.isOrdered());
+    }
+
+private:
+    static bool onlyWholeDays(const TaskList &list)
+    {
+        for (const TaskList::Day &day : list.days()) {
+            if (day.isEmpty())
+                return false;
+            for (const TasksTableData &row : day) {
+                if (row.dateAssigned != day.constFirst().dateAssigned)
+                    return false;
+            }
+        }
+        return true;
     }
 };
 

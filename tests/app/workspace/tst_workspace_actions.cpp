@@ -103,9 +103,9 @@ private Q_SLOTS:
                {QStringLiteral("2025-03-05")});
         WorkspaceState &s = w.startAndLoad();
         QCoro::waitFor(s.addTask(TaskKind::task, qint64(4)));
-        const TasksTableData added = find(s.tasks(), *s.focusTaskId());
+        const TasksTableData added = find(s.tasks().toList(), *s.focusTaskId());
         QCOMPARE(added.priority, 5);
-        QCOMPARE(find(s.tasks(), QStringLiteral("five")).priority, 5); // not renumbered
+        QCOMPARE(find(s.tasks().toList(), QStringLiteral("five")).priority, 5); // not renumbered
     }
 
     void toggleStoresTheOppositeAndReloads()
@@ -127,7 +127,7 @@ private Q_SLOTS:
         QSignalSpy tasksChanged(&s, &WorkspaceState::tasksChanged);
         QCoro::waitFor(s.updateTitle(s.tasksForDate().first(), QStringLiteral("  Send the report ")));
         QCOMPARE(tasksChanged.size(), 0);
-        QCOMPARE(find(s.tasks(), QStringLiteral("a")).title, QStringLiteral("  Send the report "));
+        QCOMPARE(find(s.tasks().toList(), QStringLiteral("a")).title, QStringLiteral("  Send the report "));
         QCOMPARE(s.tasksForDate().first().title, QStringLiteral("  Send the report "));
         QCOMPARE(find(w.storedTasks(), QStringLiteral("a")).title, QStringLiteral("  Send the report "));
         QVERIFY(s.unsavedTitles().empty());
@@ -303,7 +303,7 @@ private Q_SLOTS:
         s.selectProject(QStringLiteral("p9"));
         s.showAnalytics();
         QVERIFY(w.user.analytics);
-        QCOMPARE(w.user.analytics->tasks, s.tasks());
+        QCOMPARE(w.user.analytics->tasks, s.tasks().toList());
         QCOMPARE(w.user.analytics->projects, s.projects());
         QCOMPARE(w.user.analytics->sessions, s.sessions());
         QCOMPARE(w.user.analytics->selectedProjectId, QStringLiteral("p9"));

@@ -95,10 +95,10 @@ public:
         messageAction = std::move(onAction);
     }
     void openFocusSheet() override { ++focusSheets; }
-    void openAnalytics(const QList<TasksTableData> &tasks, const QList<FocusSession> &sessions,
+    void openAnalytics(const TaskList &tasks, const QList<FocusSession> &sessions,
                        const QList<ProjectFolder> &projects, const QString &selectedProjectId) override
     {
-        analytics = Analytics{tasks, sessions, projects, selectedProjectId};
+        analytics = Analytics{tasks.toList(), sessions, projects, selectedProjectId};
     }
     void openSettings() override { ++settingsPages; }
 };
@@ -201,7 +201,7 @@ public:
     // Lets queued channel answers and continuations run.
     static void settle() { QTest::qWait(20); }
 
-    QList<TasksTableData> storedTasks() const { return wait(state->database().getAllTasks()); }
+    QList<TasksTableData> storedTasks() const { return wait(state->database().getAllTasks()).toList(); }
     QList<TasksTableData> storedOn(const QString &day) const
     {
         QList<TasksTableData> out;
@@ -232,7 +232,8 @@ public:
     std::unique_ptr<WorkspaceState> state;
 };
 
-inline QStringList idsOf(const QList<TasksTableData> &rows)
+template<typename Rows>
+QStringList idsOf(const Rows &rows)
 {
     QStringList ids;
     for (const TasksTableData &r : rows)
