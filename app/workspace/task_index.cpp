@@ -20,6 +20,7 @@ void TaskIndex::rebuild(const TaskList *tasks)
         if (!known) {
             known = std::make_shared<DayFacts>();
             known->rows = rows;
+            known->date = QDate::fromString(rows.constFirst().dateAssigned, QStringLiteral("yyyy-MM-dd"));
             for (const TasksTableData &row : rows) {
                 if (!known->projects.contains(row.projectId))
                     known->projects.append(row.projectId);
@@ -64,11 +65,9 @@ QList<QDate> TaskIndex::datesOf(const QString &projectId, const QDate &today) co
     dates.insert(today);
     if (m_tasks) {
         for (qsizetype d = 0; d < m_tasks->dayCount(); ++d) {
-            if (!facts(d).projects.contains(projectId))
-                continue;
-            const QDate date = QDate::fromString(m_tasks->day(d).constFirst().dateAssigned, QStringLiteral("yyyy-MM-dd"));
-            if (date.isValid())
-                dates.insert(date);
+            const DayFacts &day = facts(d);
+            if (day.date.isValid() && day.projects.contains(projectId))
+                dates.insert(day.date);
         }
     }
     return QList<QDate>(dates.begin(), dates.end());
@@ -122,8 +121,10 @@ std::vector<qsizetype> TaskIndex::search(const QString &query, SearchScope scope
     const auto test = [&](const TasksTableData &row, const LoweredDay &text, size_t r) {
         if (projectFilter && row.projectId != *projectFilter)
             return false;
-        const bool inNotes = text.notes[r].contains(query);
-        if (!inNotes && !text.titles[r].contains(query))
+        // Titles are short and usually decide it; notes are looked at only when needed.
+        if (scope == SearchScope::notes)
+            return text.notes[r].contains(query);
+        if (!text.titles[r].contains(query) && !text.notes[r].contains(query))
             return false;
         switch (scope) {
         case SearchScope::everything:
@@ -137,7 +138,7 @@ std::vector<qsizetype> TaskIndex::search(const QString &query, SearchScope scope
         case SearchScope::open:
             return !row.isCompleted;
         case SearchScope::notes:
-            return inNotes;
+            break;
         }
         return false;
     };
@@ -171,10 +172,21 @@ std::vector<qsizetype> TaskIndex::search(const QString &query, SearchScope scope
 QList<TasksTableData> TaskIndex::rowsAt(const std::vector<qsizetype> &positions) const
 {
     QList<TasksTableData> rows;
-    rows.reserve(qsizetype(positions.size()));
-    for (qsizetype i : positions)
-        rows.append(m_tasks->at(i));
+    rowsAt(positions, rows);
     return rows;
+}
+
+void TaskIndex::rowsAt(const std::vector<qsizetype> &positions, QList<TasksTableData> &rows) const
+{
+    rows.clear();
+    rows.reserve(qsizetype(positions.size()));
+    qsizetype d = 0;
+    for (qsizetype i : positions) {
+        // Positions ascend, so the day only ever moves forward.
+        while (m_tasks->dayOffset(d + 1) <= i)
+            ++d;
+        rows.append(m_tasks->day(d)[i - m_tasks->dayOffset(d)]);
+    }
 }
 
 } // namespace quorvel

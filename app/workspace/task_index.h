@@ -40,7 +40,11 @@ public:
     // looks only at the previous matches: typing a word narrows instead of starting over.
     std::vector<qsizetype> search(const QString &query, SearchScope scope,
                                   const std::optional<QString> &projectFilter) const;
+    // The rows at ascending positions, as search() yields them.
     QList<TasksTableData> rowsAt(const std::vector<qsizetype> &positions) const;
+    // The same into `rows`, reusing its storage when nobody else holds it: a keystroke then
+    // does not allocate (and fault in) a fresh list of thousands of records.
+    void rowsAt(const std::vector<qsizetype> &positions, QList<TasksTableData> &rows) const;
 
     // Days whose text is not lowered yet. The copies share the rows and may be read on any
     // thread; lower() them there and hand the result back with addLowered().
@@ -53,6 +57,7 @@ private:
     // shared rows, which `rows` keeps alive.
     struct DayFacts {
         TaskList::Day rows;
+        QDate date; // invalid when the key does not parse
         QList<QString> projects;
         std::optional<LoweredDay> lowered;
     };

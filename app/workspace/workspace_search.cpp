@@ -46,7 +46,7 @@ const QList<TasksTableData> &WorkspaceState::searchResults() const
 {
     if (!m_searchResultsValid) {
         // toLower() uses the locale-independent Unicode case mapping.
-        m_searchResults = m_index.rowsAt(m_index.search(m_searchText.trimmed().toLower(), m_searchScope, m_projectFilter));
+        m_index.rowsAt(m_index.search(m_searchText.trimmed().toLower(), m_searchScope, m_projectFilter), m_searchResults);
         m_searchResultsValid = true;
     }
     return m_searchResults;

@@ -2,10 +2,12 @@
 // prepared-statement loop reading the same rows into plain structs.
 //
 // Counters: ui_max_gap_ms is the longest the UI thread went without running its event loop
-// during the case (a 1 ms timer watches it); peak_rss_mb is the process's peak so far.
+// during the case (a 1 ms timer watches it), ui_max_busy_ms the most CPU time it spent
+// between two runs of that timer; peak_rss_mb is the process's peak so far.
 
 #include "database/app_database.h"
 #include "history_generator.h"
+#include "ui_watch.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -17,7 +19,9 @@
 #include <sqlite3.h>
 #include <sys/resource.h>
 
+#include <atomic>
 #include <map>
+#include <thread>
 #include <string>
 #include <vector>
 
@@ -39,29 +43,7 @@ public:
     QDateTime now() const override { return QDateTime::currentDateTime(); }
 };
 
-// Watches the UI thread: the longest stretch between two runs of its event loop.
-class UiWatch {
-public:
-    UiWatch()
-    {
-        m_timer.setInterval(1);
-        QObject::connect(&m_timer, &QTimer::timeout, [this] {
-            const qint64 now = m_clock.nsecsElapsed();
-            if (m_last >= 0)
-                m_maxGapNs = std::max(m_maxGapNs, now - m_last);
-            m_last = now;
-        });
-        m_clock.start();
-        m_timer.start();
-    }
-    double maxGapMs() const { return double(m_maxGapNs) / 1e6; }
-
-private:
-    QTimer m_timer;
-    QElapsedTimer m_clock;
-    qint64 m_last = -1;
-    qint64 m_maxGapNs = 0;
-};
+using bench::UiWatch;
 
 template<typename T>
 T await(QFuture<T> future)
@@ -151,6 +133,7 @@ void BM_Floor_RawRead(benchmark::State &state)
 void BM_GetAllTasks_Cold(benchmark::State &state)
 {
     double maxGap = 0;
+    double maxBusy = 0;
     for (auto _ : state) {
         state.PauseTiming();
         auto ws = std::make_unique<Workspace>(state.range(0));
@@ -160,11 +143,13 @@ void BM_GetAllTasks_Cold(benchmark::State &state)
         ws->reload();
         state.PauseTiming();
         maxGap = std::max(maxGap, watch.maxGapMs());
+        maxBusy = std::max(maxBusy, watch.maxBusyMs());
         state.counters["rows"] = double(ws->tasks.size());
         ws.reset();
         state.ResumeTiming();
     }
     state.counters["ui_max_gap_ms"] = maxGap;
+    state.counters["ui_max_busy_ms"] = maxBusy;
     state.counters["peak_rss_mb"] = peakRssMb();
 }
 
@@ -198,6 +183,7 @@ void BM_GetAllTasks_AfterWrite(benchmark::State &state)
         ws.reload();
     }
     state.counters["ui_max_gap_ms"] = watch.maxGapMs();
+    state.counters["ui_max_busy_ms"] = watch.maxBusyMs();
     state.counters["peak_rss_mb"] = peakRssMb();
 }
 
@@ -228,6 +214,7 @@ void BM_RollOpenItemsForward(benchmark::State &state)
         state.ResumeTiming();
     }
     state.counters["ui_max_gap_ms"] = watch.maxGapMs();
+    state.counters["ui_max_busy_ms"] = watch.maxBusyMs();
 }
 
 void BM_UpdateTaskPriorities20(benchmark::State &state)
@@ -246,6 +233,7 @@ void BM_UpdateTaskPriorities20(benchmark::State &state)
         state.ResumeTiming();
     }
     state.counters["ui_max_gap_ms"] = watch.maxGapMs();
+    state.counters["ui_max_busy_ms"] = watch.maxBusyMs();
 }
 
 void BM_CreateTask(benchmark::State &state)
@@ -272,6 +260,35 @@ void BM_CreateTask(benchmark::State &state)
         state.ResumeTiming();
     }
     state.counters["ui_max_gap_ms"] = watch.maxGapMs();
+    state.counters["ui_max_busy_ms"] = watch.maxBusyMs();
+}
+
+// The floor of ui_max_gap_ms: the UI thread's event loop with the 1 ms timer while another
+// thread only spins on the CPU, as the store's thread does during a long read. On a small
+// virtual machine, wake-ups of the idle thread are then late by themselves.
+void BM_Floor_UiGapWhileAThreadSpins(benchmark::State &state)
+{
+    double maxGap = 0;
+    double maxBusy = 0;
+    for (auto _ : state) {
+        std::atomic<bool> stop{false};
+        std::thread spinner([&stop] {
+            volatile quint64 sum = 0;
+            while (!stop.load(std::memory_order_relaxed))
+                sum = sum + 1;
+        });
+        UiWatch watch;
+        QElapsedTimer elapsed;
+        elapsed.start();
+        while (elapsed.elapsed() < 3000)
+            QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+        maxGap = std::max(maxGap, watch.maxGapMs());
+        maxBusy = std::max(maxBusy, watch.maxBusyMs());
+        stop = true;
+        spinner.join();
+    }
+    state.counters["ui_max_gap_ms"] = maxGap;
+    state.counters["ui_max_busy_ms"] = maxBusy;
 }
 
 void sizes(benchmark::internal::Benchmark *b)
@@ -285,6 +302,7 @@ void sizes(benchmark::internal::Benchmark *b)
 
 } // namespace
 
+BENCHMARK(BM_Floor_UiGapWhileAThreadSpins)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_Floor_RawRead)->Apply(sizes)->Iterations(3);
 BENCHMARK(BM_GetAllTasks_Cold)->Apply(sizes)->Iterations(3);
 BENCHMARK(BM_Open)->Apply(sizes)->Iterations(3);

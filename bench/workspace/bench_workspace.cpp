@@ -2,6 +2,8 @@
 // after each reload, a write-reload-derive cycle, and a search keystroke, each beside a floor.
 #include <benchmark/benchmark.h>
 
+#include "ui_watch.h"
+
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QGuiApplication>
@@ -114,26 +116,7 @@ Fixture &fixtureFor(qint64 rows)
     return *slot;
 }
 
-// The longest stretch during which the UI thread's event loop did not get to run a 1 ms timer.
-class GapMeter {
-public:
-    GapMeter()
-    {
-        m_timer.setInterval(1);
-        m_timer.setTimerType(Qt::PreciseTimer);
-        QObject::connect(&m_timer, &QTimer::timeout, [this] {
-            m_maxGap = std::max(m_maxGap, m_clock.restart());
-        });
-        m_clock.start();
-        m_timer.start();
-    }
-    qint64 maxGapMs() const { return m_maxGap; }
-
-private:
-    QTimer m_timer;
-    QElapsedTimer m_clock;
-    qint64 m_maxGap = 0;
-};
+using bench::UiWatch;
 
 // Floor of deriving: one plain pass over the list that picks the day's rows of the project.
 void BM_Floor_DeriveScan(benchmark::State &state)
@@ -192,12 +175,13 @@ void BM_Cycle_ToggleReloadDerive(benchmark::State &state)
     Fixture &f = fixtureFor(sizeFromArg(state));
     if (f.state->tasksForDate().isEmpty())
         state.SkipWithError("no rows today");
-    GapMeter gaps;
+    UiWatch gaps;
     for (auto _ : state) {
         const TasksTableData row = f.state->tasksForDate().first();
         QCoro::waitFor(f.state->toggleTask(row));
     }
-    state.counters["ui_max_gap_ms"] = double(gaps.maxGapMs());
+    state.counters["ui_max_gap_ms"] = gaps.maxGapMs();
+    state.counters["ui_max_busy_ms"] = gaps.maxBusyMs();
 }
 
 // The reload alone after a write (not timed): the reads answered from the store's snapshot,
@@ -205,7 +189,7 @@ void BM_Cycle_ToggleReloadDerive(benchmark::State &state)
 void BM_ReloadDerive(benchmark::State &state)
 {
     Fixture &f = fixtureFor(sizeFromArg(state));
-    GapMeter gaps;
+    UiWatch gaps;
     for (auto _ : state) {
         state.PauseTiming();
         const TasksTableData row = f.state->tasksForDate().first();
@@ -214,7 +198,8 @@ void BM_ReloadDerive(benchmark::State &state)
         state.ResumeTiming();
         QCoro::waitFor(f.state->loadTasks());
     }
-    state.counters["ui_max_gap_ms"] = double(gaps.maxGapMs());
+    state.counters["ui_max_gap_ms"] = gaps.maxGapMs();
+    state.counters["ui_max_busy_ms"] = gaps.maxBusyMs();
 }
 
 // Floor of a keystroke: a plain loop over titles and notes lower-cased beforehand.
