@@ -200,10 +200,20 @@ QCoro::Task<> WorkspaceState::loadTasks()
     apply(changes);
 
     const QString todayKey = dateKeyOf(now().date());
+    // Only today's run is looked at: a reload must not walk years of history.
     qint64 taskCount = 0;
-    for (const TasksTableData &row : std::as_const(m_tasks)) {
-        if (!row.isBlocker && row.dateAssigned == todayKey)
-            ++taskCount;
+    const auto countRun = [&](const TaskList::Day &rows) {
+        for (const TasksTableData &row : rows) {
+            if (!row.isBlocker && row.dateAssigned == todayKey)
+                ++taskCount;
+        }
+    };
+    if (m_tasks.isOrdered()) {
+        if (const qsizetype today = m_tasks.findDay(todayKey); today >= 0)
+            countRun(m_tasks.day(today));
+    } else {
+        for (const TaskList::Day &rows : m_tasks.days())
+            countRun(rows);
     }
 
     NotificationService *notifications = m_notifications;
