@@ -1,12 +1,11 @@
 #include "app_delegate.h"
 
 #include <QApplication>
-#include <QMenu>
 #include <QMenuBar>
-#include <QSystemTrayIcon>
 
 #include "main_window.h"
 #include "quorvel/toolkit/view_controller.h"
+#include "tray_icon.h"
 #include "version/version_handler.h"
 #include "window_menu.h"
 
@@ -44,7 +43,8 @@ void AppDelegate::applicationDidFinishLaunching()
             applicationDidBecomeActive();
     });
     // 7. Our presence while the window is hidden.
-    addTrayIcon();
+    m_tray = new TrayIcon([this] { showMainWindow(); }, m_mainWindow, this);
+    m_tray->install();
 }
 
 PresentationOptions AppDelegate::willPresentNotification(const NotificationRequest &)
@@ -54,6 +54,10 @@ PresentationOptions AppDelegate::willPresentNotification(const NotificationReque
 
 void AppDelegate::applicationDidBecomeActive()
 {
+    // A menu of ours taking the focus (the tray's) is no coming to the front: showing the
+    // window would close the menu before anything in it could be chosen.
+    if (QApplication::activePopupWidget())
+        return;
     if (m_mainWindow && !m_mainWindow->isVisible())
         showMainWindow();
 }
@@ -80,24 +84,6 @@ void AppDelegate::buildWindowMenu()
     m_windowMenu = new WindowMenu([this] { showMainWindow(); }, m_mainWindow);
     // Appended after every other top-level menu.
     m_mainWindow->menuBar()->addMenu(m_windowMenu);
-}
-
-void AppDelegate::addTrayIcon()
-{
-    if (!QSystemTrayIcon::isSystemTrayAvailable())
-        return;
-    m_tray = new QSystemTrayIcon(QApplication::windowIcon(), this);
-    m_tray->setToolTip(QStringLiteral("Quorvel"));
-    auto *menu = new QMenu(m_mainWindow);
-    connect(menu->addAction(QStringLiteral("Show Quorvel")), &QAction::triggered, this, &AppDelegate::showMainWindow);
-    connect(menu->addAction(QStringLiteral("Quit")), &QAction::triggered, qApp, &QApplication::quit,
-            Qt::QueuedConnection);
-    m_tray->setContextMenu(menu);
-    connect(m_tray, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {
-        if (reason == QSystemTrayIcon::Trigger || reason == QSystemTrayIcon::DoubleClick)
-            showMainWindow();
-    });
-    m_tray->show();
 }
 
 } // namespace quorvel::host

@@ -9,11 +9,10 @@
 #include "notifications/notification_center.h"
 #include "notifications/notification_handler.h"
 
-class QSystemTrayIcon;
-
 namespace quorvel::host {
 
 class MainWindow;
+class TrayIcon;
 class WindowMenu;
 
 // The program's launch sequence, its menus and the rules that bring the main window back.
@@ -41,16 +40,15 @@ public:
     void showMainWindow();
 
     WindowMenu *windowMenu() const { return m_windowMenu; }
-    QSystemTrayIcon *trayIcon() const { return m_tray; }
+    TrayIcon *trayIcon() const { return m_tray; }
 
 private:
     void buildWindowMenu();
-    void addTrayIcon();
 
     QPointer<MainWindow> m_mainWindow;
     Services m_services;
     WindowMenu *m_windowMenu = nullptr;
-    QSystemTrayIcon *m_tray = nullptr;
+    TrayIcon *m_tray = nullptr;
 };
 
 } // namespace quorvel::host

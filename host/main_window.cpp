@@ -47,7 +47,10 @@ MainWindow::MainWindow(QRect initialFrame, QString appLibraryPath, QWidget *pare
     m_quit->setObjectName(QStringLiteral("quitAction"));
     m_quit->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
     m_quit->setShortcutContext(Qt::ApplicationShortcut);
-    connect(m_quit, &QAction::triggered, qApp, &QApplication::quit, Qt::QueuedConnection);
+    // Not quit(): that first closes every window and gives up when one refuses, and ours
+    // refuses (it hides); with the tray icon's window also up, quitting then depended on
+    // the order Qt happened to visit them in.
+    connect(m_quit, &QAction::triggered, qApp, [] { QCoreApplication::exit(0); }, Qt::QueuedConnection);
 
     m_close = new QAction(QStringLiteral("Close Window"), this);
     m_close->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_W));

@@ -6,53 +6,20 @@ set -uo pipefail
 
 quorvel=$1
 probe=$2
-failures=0
-passes=0
-check() { # name, command...
-  local name=$1; shift
-  if "$@"; then echo "ok   - $name"; passes=$((passes + 1)); else echo "FAIL - $name"; failures=$((failures + 1)); fi
-}
-wait_for() { # seconds, command...
-  local deadline=$((SECONDS + $1)); shift
-  until "$@"; do
-    ((SECONDS >= deadline)) && return 1
-    sleep 0.2
-  done
-}
+here=$(dirname "$0")
+source "$here/e2e_lib.sh"
 
 if [[ ${1:-} != --inner ]]; then
   # Outer part: a display and a home of our own, then the rest inside a private bus.
-  display=""
-  for n in $(seq 90 250); do
-    if [[ ! -e /tmp/.X11-unix/X$n && ! -e /tmp/.X$n-lock ]]; then display=$n; break; fi
-  done
-  [[ -n $display ]] || { echo "no free display"; exit 1; }
-  home=$(mktemp -d)
-  mkdir -m 700 "$home/run"
-  Xvfb ":$display" -screen 0 1600x1000x24 -nolisten tcp >"$home/xvfb.log" 2>&1 &
-  xvfb=$!
-  trap 'kill "$xvfb" 2>/dev/null; wait "$xvfb" 2>/dev/null; rm -rf "$home"' EXIT
-  wait_for 20 test -e "/tmp/.X11-unix/X$display" || { echo "Xvfb did not start"; exit 1; }
-  env -i PATH="$PATH" HOME="$home" DISPLAY=":$display" CANBERRA_DRIVER=null QT_QPA_PLATFORM=xcb \
-    XDG_RUNTIME_DIR="$home/run" LANG=C.UTF-8 \
-    dbus-run-session -- bash "$0" --inner "$quorvel" "$probe"
+  start_display
+  clean_env dbus-run-session -- bash "$0" --inner "$quorvel" "$probe"
   exit $?
 fi
 
 # Inner part: on the private bus.
 quorvel=$2
 probe=$3
-pids=()
-cleanup() {
-  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null; done
-  for pid in "${pids[@]}"; do wait "$pid" 2>/dev/null; done
-}
-trap cleanup EXIT
-
-has_owner() {
-  dbus-send --session --print-reply --dest=org.freedesktop.DBus /org/freedesktop/DBus \
-    org.freedesktop.DBus.NameHasOwner "string:$1" 2>/dev/null | grep -q 'boolean true'
-}
+trap stop_all EXIT
 
 dunst >"$HOME/dunst.log" 2>&1 &
 pids+=($!)
@@ -73,12 +40,10 @@ check "authorisation kept in the data file" grep -q '"authorized"' "$HOME/.local
 "$quorvel" >"$HOME/quorvel.log" 2>&1 &
 qpid=$!
 pids+=($qpid)
-find_window() { xdotool search --onlyvisible --name '^Quorvel$' 2>/dev/null | head -1; }
-wait_for 30 test -n "$(find_window)"
+wait_for 30 has_window
 wid=$(find_window)
 check "main window shown" test -n "$wid"
 check "bus name owned" has_owner app.quorvel.Quorvel
-map_state() { xwininfo -id "$wid" | sed -n 's/.*Map State: //p'; }
 size_of() { xwininfo -id "$wid" | awk '/Width:/{w=$2} /Height:/{h=$2} END{print w" "h}'; }
 read -r w h < <(size_of)
 check "first size at least 1180 x 760 ($w x $h)" test "$w" -ge 1180 -a "$h" -ge 760
@@ -88,27 +53,19 @@ check "first size at least 1180 x 760 ($w x $h)" test "$w" -ge 1180 -a "$h" -ge 
 check "minimum size hint 900 x 620" bash -c "xprop -id $wid WM_NORMAL_HINTS | grep -q 'minimum size: 900 by 620'"
 
 # 4. Ctrl+W hides the window; the program keeps running.
-xdotool windowfocus --sync "$wid" 2>/dev/null
-xdotool key --clearmodifiers ctrl+w
-check "Ctrl+W hides the window" wait_for 10 test "$(map_state)" = IsUnMapped
+press_on "$wid" ctrl+w
+check "Ctrl+W hides the window" wait_for 10 is_unmapped "$wid"
 sleep 1
 check "program still running after close" kill -0 "$qpid"
 
 # 5. A second start hands over to the first and exits 0.
 timeout 30 "$quorvel" >"$HOME/second.log" 2>&1
 check "second start exits 0" test $? -eq 0
-check "second start brought the window back" wait_for 10 test "$(map_state)" = IsViewable
+check "second start brought the window back" wait_for 10 is_viewable "$wid"
 check "still one program" kill -0 "$qpid"
 
 # 6. Ctrl+Q ends it.
-xdotool windowfocus --sync "$wid" 2>/dev/null
-xdotool key --clearmodifiers ctrl+q
-wait_for 15 bash -c "! kill -0 $qpid 2>/dev/null"
-wait "$qpid"
-check "Ctrl+Q quits with status 0" test $? -eq 0
+press_on "$wid" ctrl+q
+check "Ctrl+Q quits with status 0" exits_with 0 "$qpid"
 
-if ((failures > 0)); then
-  echo "--- quorvel log"; cat "$HOME/quorvel.log"
-fi
-echo "e2e: $passes passed, $failures failed"
-((failures == 0))
+finish "$HOME/quorvel.log"

@@ -1,20 +1,16 @@
 // Sends "request" and then "show" through a real method channel to the real notifications
-// handler on the real freedesktop notification centre, as App does. Exits 0 when both
-// answer true.
+// handler on the notification centre that the program itself would pick, as App does.
+// Prints both answers; exits 0 when both are true, 1 when they are not, 3 when none came.
 #include <QCoreApplication>
-#include <QDBusConnection>
 #include <QTimer>
 
 #include <QCoro/QCoroTask>
 
 #include <cstdio>
 
-#include "notifications/freedesktop_notification_center.h"
 #include "notifications/notification_handler.h"
-#include "notifications/notification_settings_opener.h"
-#include "platform/canberra_alert_sound.h"
+#include "notifications/notification_services.h"
 #include "quorvel/toolkit/messenger.h"
-#include "quorvel/toolkit/plugin_registry.h"
 
 using namespace quorvel::host;
 using namespace quorvel::toolkit;
@@ -58,14 +54,11 @@ int main(int argc, char *argv[])
         return 2;
     }
 
-    auto clock = std::make_shared<SystemClock>();
-    FreedesktopNotificationCenter center(QDBusConnection::sessionBus(), NotificationStore(NotificationStore::defaultFilePath()),
-                                         clock, std::make_shared<CanberraAlertSound>("message-new-instant", "Notification"));
+    NotificationServices services = createNotificationServices();
     AlwaysPresent delegate;
-    center.setDelegate(&delegate);
-    NullNotificationSettingsOpener settings;
+    services.center->setDelegate(&delegate);
     Messenger messenger;
-    installNotificationHandler(messenger, {&center, &settings, clock.get()});
+    installNotificationHandler(messenger, {services.center.get(), services.settingsOpener.get(), services.clock.get()});
 
     QTimer::singleShot(30000, &app, [] { QCoreApplication::exit(3); });
     auto task = runAndExit(&messenger, args[1], args[2]);
