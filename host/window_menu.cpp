@@ -40,7 +40,8 @@ WindowMenu::WindowMenu(std::function<void()> showMainWindow, QWidget *parent)
     addSeparator();
     m_mainWindow = addAction(QStringLiteral("Main Window"));
     m_mainWindow->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_1));
-    // Works while the window is hidden, as long as some window of ours has the keyboard.
+    // Also from our other windows. A hidden main window takes its menu bar, and so this
+    // shortcut, with it: the tray icon is the way back then.
     m_mainWindow->setShortcutContext(Qt::ApplicationShortcut);
     connect(m_mainWindow, &QAction::triggered, this, [showMainWindow = std::move(showMainWindow)] { showMainWindow(); });
 
