@@ -172,13 +172,6 @@ std::vector<qsizetype> TaskIndex::search(const QString &query, SearchScope scope
 QList<TasksTableData> TaskIndex::rowsAt(const std::vector<qsizetype> &positions) const
 {
     QList<TasksTableData> rows;
-    rowsAt(positions, rows);
-    return rows;
-}
-
-void TaskIndex::rowsAt(const std::vector<qsizetype> &positions, QList<TasksTableData> &rows) const
-{
-    rows.clear();
     rows.reserve(qsizetype(positions.size()));
     qsizetype d = 0;
     for (qsizetype i : positions) {
@@ -187,6 +180,7 @@ void TaskIndex::rowsAt(const std::vector<qsizetype> &positions, QList<TasksTable
             ++d;
         rows.append(m_tasks->day(d)[i - m_tasks->dayOffset(d)]);
     }
+    return rows;
 }
 
 } // namespace quorvel

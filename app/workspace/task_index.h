@@ -42,9 +42,6 @@ public:
                                   const std::optional<QString> &projectFilter) const;
     // The rows at ascending positions, as search() yields them.
     QList<TasksTableData> rowsAt(const std::vector<qsizetype> &positions) const;
-    // The same into `rows`, reusing its storage when nobody else holds it: a keystroke then
-    // does not allocate (and fault in) a fresh list of thousands of records.
-    void rowsAt(const std::vector<qsizetype> &positions, QList<TasksTableData> &rows) const;
 
     // Days whose text is not lowered yet. The copies share the rows and may be read on any
     // thread; lower() them there and hand the result back with addLowered().

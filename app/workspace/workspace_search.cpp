@@ -42,11 +42,13 @@ void WorkspaceState::showSearch()
     Q_EMIT searchFocusRequested();
 }
 
-const QList<TasksTableData> &WorkspaceState::searchResults() const
+const TaskSelection &WorkspaceState::searchResults() const
 {
     if (!m_searchResultsValid) {
         // toLower() uses the locale-independent Unicode case mapping.
-        m_index.rowsAt(m_index.search(m_searchText.trimmed().toLower(), m_searchScope, m_projectFilter), m_searchResults);
+        const std::vector<qsizetype> matches =
+            m_index.search(m_searchText.trimmed().toLower(), m_searchScope, m_projectFilter);
+        m_searchResults = TaskSelection(m_tasks, QList<qsizetype>(matches.cbegin(), matches.cend()));
         m_searchResultsValid = true;
     }
     return m_searchResults;

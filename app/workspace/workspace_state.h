@@ -22,6 +22,7 @@
 #include "focus/pomodoro_timer.h"
 #include "workspace/search_scope.h"
 #include "workspace/task_index.h"
+#include "workspace/task_selection.h"
 
 Q_DECLARE_LOGGING_CATEGORY(lcWorkspace)
 
@@ -136,7 +137,7 @@ public:
     const QList<TasksTableData> &tasksForDate() const { return m_tasksForDate; }
     const QList<TasksTableData> &blockersForDate() const { return m_blockersForDate; }
     const QList<QDate> &availableDates() const;
-    const QList<TasksTableData> &searchResults() const;
+    const TaskSelection &searchResults() const;
     // The search text trimmed, in the case it was typed; the result view shows it.
     QString trimmedSearchText() const { return m_searchText.trimmed(); }
     // True while the main area shows search results rather than the day view.
@@ -242,7 +243,7 @@ private:
     mutable QList<QDate> m_availableDates;
     mutable QDate m_availableDatesToday;
     mutable bool m_availableDatesValid = false;
-    mutable QList<TasksTableData> m_searchResults;
+    mutable TaskSelection m_searchResults;
     mutable bool m_searchResultsValid = false;
 };
 

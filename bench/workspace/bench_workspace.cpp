@@ -9,6 +9,7 @@
 #include <QGuiApplication>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QtConcurrent/QtConcurrentRun>
 
 #include <QCoro/QCoroFuture>
 #include <QCoro/QCoroTask>
@@ -22,6 +23,7 @@
 #include "services/notification_service.h"
 #include "settings/app_settings.h"
 #include "workspace/task_index.h"
+#include "workspace/task_selection.h"
 #include "workspace/workspace_state.h"
 #include "workspace/workspace_user.h"
 
@@ -287,6 +289,34 @@ void BM_SearchFirstEver(benchmark::State &state)
     }
 }
 
+// The first search of a run as it usually comes: after the load, the text was lowered on a
+// pool thread (not timed), so the first keystroke costs what any other full pass costs.
+// Results are held as the workspace holds them, by position.
+void BM_SearchFirstAfterBackgroundLowering(benchmark::State &state)
+{
+    Fixture &f = fixtureFor(sizeFromArg(state));
+    const TaskList tasks = f.state->tasks();
+    for (auto _ : state) {
+        state.PauseTiming();
+        TaskIndex index;
+        index.rebuild(&tasks);
+        // On a pool thread, as the workspace does: where the strings are allocated matters.
+        const QList<TaskList::Day> days = index.daysToLower();
+        std::vector<LoweredDay> lowered = QtConcurrent::run([days] {
+                                              std::vector<LoweredDay> out;
+                                              for (const TaskList::Day &day : days)
+                                                  out.push_back(TaskIndex::lower(day));
+                                              return out;
+                                          }).result();
+        for (qsizetype d = 0; d < days.size(); ++d)
+            index.addLowered(days[d], std::move(lowered[size_t(d)]));
+        state.ResumeTiming();
+        const std::vector<qsizetype> matches = index.search(QStringLiteral("billing"), SearchScope::everything, std::nullopt);
+        const TaskSelection results(tasks, QList<qsizetype>(matches.cbegin(), matches.cend()));
+        benchmark::DoNotOptimize(results.size());
+    }
+}
+
 void sizes(benchmark::internal::Benchmark *b)
 {
     const QByteArray env = qgetenv("QUORVEL_BENCH_SIZES");
@@ -307,6 +337,7 @@ BENCHMARK(BM_SearchKeystroke_Full)->Apply(sizes);
 BENCHMARK(BM_SearchKeystroke_Typing)->Apply(sizes);
 BENCHMARK(BM_SearchFirstAfterReload)->Apply(sizes)->Iterations(20);
 BENCHMARK(BM_SearchFirstEver)->Apply(sizes)->Iterations(5);
+BENCHMARK(BM_SearchFirstAfterBackgroundLowering)->Apply(sizes)->Iterations(5);
 
 int main(int argc, char **argv)
 {
