@@ -5,6 +5,8 @@
 // during the case (a 1 ms timer watches it), ui_max_busy_ms the most CPU time it spent
 // between two runs of that timer; peak_rss_mb is the process's peak so far.
 
+#include "quorvel/testing/await_future.h"
+#include "quorvel/testing/path_folder.h"
 #include "database/app_database.h"
 #include "history_generator.h"
 #include "ui_watch.h"
@@ -29,14 +31,7 @@ using namespace quorvel;
 
 namespace {
 
-class Folder final : public toolkit::DocumentsFolder {
-public:
-    explicit Folder(QString path) : m_path(std::move(path)) {}
-    QString documentsPath() const override { return m_path; }
-
-private:
-    QString m_path;
-};
+using Folder = testing::PathFolder;
 
 class SystemClock final : public toolkit::Clock {
 public:
@@ -44,17 +39,7 @@ public:
 };
 
 using bench::UiWatch;
-
-template<typename T>
-T await(QFuture<T> future)
-{
-    while (!future.isFinished())
-        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
-    if constexpr (std::is_void_v<T>)
-        future.waitForFinished();
-    else
-        return future.result();
-}
+using testing::await;
 
 double peakRssMb()
 {

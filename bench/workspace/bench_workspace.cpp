@@ -1,5 +1,6 @@
 // The workspace's UI-thread work over a long history: deriving the day view and the sidebar
 // after each reload, a write-reload-derive cycle, and a search keystroke, each beside a floor.
+#include "quorvel/testing/path_folder.h"
 #include <benchmark/benchmark.h>
 
 #include "ui_watch.h"
@@ -31,19 +32,12 @@ using namespace quorvel;
 
 namespace {
 
+using Folder = testing::PathFolder;
+
 class FixedClock final : public toolkit::Clock {
 public:
     QDateTime now() const override { return current; }
     QDateTime current;
-};
-
-class Folder final : public toolkit::DocumentsFolder {
-public:
-    explicit Folder(QString path) : m_path(std::move(path)) {}
-    QString documentsPath() const override { return m_path; }
-
-private:
-    QString m_path;
 };
 
 class Silence final : public toolkit::AlertSound {

@@ -13,6 +13,7 @@
 // sync or truncate (once, or from then on with QUORVEL_FAULT_STICKY=1); QUORVEL_CRASH_AT=k
 // ends the process right before the k-th.
 
+#include "quorvel/testing/path_folder.h"
 #include "fault_vfs.h"
 #include "store_script.h"
 
@@ -34,6 +35,8 @@ using namespace quorvel::faults;
 
 namespace {
 
+using Folder = testing::PathFolder;
+
 void say(const QString &line)
 {
     const QByteArray bytes = line.toUtf8().replace('\n', ' ') + '\n';
@@ -46,15 +49,6 @@ void say(const QString &line)
         done += n;
     }
 }
-
-class Folder final : public toolkit::DocumentsFolder {
-public:
-    explicit Folder(QString path) : m_path(std::move(path)) {}
-    QString documentsPath() const override { return m_path; }
-
-private:
-    QString m_path;
-};
 
 class ScriptClock final : public toolkit::Clock {
 public:

@@ -5,22 +5,19 @@
 // start from, and a canonical dump of what a file really holds.
 
 #include "database/app_database.h"
+#include "quorvel/testing/await_future.h"
 
 #include <QByteArray>
-#include <QCoreApplication>
 #include <QDateTime>
 #include <QFuture>
 #include <QList>
 #include <QString>
 
 #include <functional>
-#include <type_traits>
 
 namespace quorvel::faults {
 
-// Runs the event loop until the future is done; rethrows its failure.
-template<typename T>
-T await(QFuture<T> future);
+using testing::await;
 
 struct ScriptOp {
     QString name;
@@ -47,16 +44,5 @@ struct StateDump {
 // Reads the file through the plain unix VFS (rolling back a hot journal, as any opener
 // would). The file must be writable for that, so dump copies, not a live store's file.
 StateDump dumpState(const QString &path);
-
-template<typename T>
-T await(QFuture<T> future)
-{
-    while (!future.isFinished())
-        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
-    if constexpr (std::is_void_v<T>)
-        future.waitForFinished();
-    else
-        return future.result();
-}
 
 } // namespace quorvel::faults

@@ -5,6 +5,7 @@
 // The disk is a 2 MiB tmpfs mounted for the test (needs root); where mounting is not
 // allowed, RLIMIT_FSIZE stands in for it and the test says so.
 
+#include "quorvel/testing/path_folder.h"
 #include "fault_test_support.h"
 #include "platform/settings_preferences.h"
 
@@ -23,14 +24,7 @@ using namespace quorvel::faults;
 
 namespace {
 
-class Folder final : public toolkit::DocumentsFolder {
-public:
-    explicit Folder(QString path) : m_path(std::move(path)) {}
-    QString documentsPath() const override { return m_path; }
-
-private:
-    QString m_path;
-};
+using Folder = testing::PathFolder;
 
 TasksTableCompanion taskWithNotes(const QString &id, int notesBytes)
 {

@@ -3,6 +3,7 @@
 // process keeps locked past the busy timeout. Each gives a clear error naming the file and
 // changes nothing on disk.
 
+#include "quorvel/testing/path_folder.h"
 #include "fault_test_support.h"
 #include "live_driver.h"
 
@@ -18,14 +19,7 @@ using namespace quorvel::faults;
 
 namespace {
 
-class Folder final : public toolkit::DocumentsFolder {
-public:
-    explicit Folder(QString path) : m_path(std::move(path)) {}
-    QString documentsPath() const override { return m_path; }
-
-private:
-    QString m_path;
-};
+using Folder = testing::PathFolder;
 
 std::unique_ptr<AppDatabase> storeIn(const QString &folder)
 {

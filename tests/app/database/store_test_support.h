@@ -14,42 +14,22 @@
 
 #include <sqlite3.h>
 
+#include "quorvel/testing/await_future.h"
+#include "quorvel/testing/path_folder.h"
+
 #include <memory>
 #include <type_traits>
 
 namespace quorvel::test {
 
-class FakeDocumentsFolder final : public toolkit::DocumentsFolder {
-public:
-    explicit FakeDocumentsFolder(QString path) : m_path(std::move(path)) {}
-    QString documentsPath() const override
-    {
-        if (m_path.isEmpty())
-            throw toolkit::PlatformError("no documents folder");
-        return m_path;
-    }
-
-private:
-    QString m_path;
-};
+using FakeDocumentsFolder = testing::PathFolder;
+using testing::await;
 
 class FakeClock final : public toolkit::Clock {
 public:
     QDateTime now() const override { return current; }
     QDateTime current = QDateTime(QDate(2025, 3, 5), QTime(9, 30));
 };
-
-// Spins the event loop until the future is done, then returns its result (or throws).
-template<typename T>
-T await(QFuture<T> future)
-{
-    while (!future.isFinished())
-        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
-    if constexpr (std::is_void_v<T>)
-        future.waitForFinished();
-    else
-        return future.result();
-}
 
 // The tests compare task lists as plain lists, whatever runs they are held in.
 inline QList<TasksTableData> await(QFuture<TaskList> future)

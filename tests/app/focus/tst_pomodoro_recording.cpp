@@ -1,3 +1,4 @@
+#include "quorvel/testing/path_folder.h"
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -13,14 +14,7 @@ using namespace quorvel::test;
 
 namespace {
 
-class TempDocuments final : public toolkit::DocumentsFolder {
-public:
-    explicit TempDocuments(QString path) : m_path(std::move(path)) {}
-    QString documentsPath() const override { return m_path; }
-
-private:
-    QString m_path;
-};
+using TempDocuments = testing::PathFolder;
 
 // Each reading is one second later, so every recorded session gets its own id.
 class SteppingClock final : public toolkit::Clock {

@@ -3,6 +3,7 @@
 // A whole App on fakes: in-memory preferences, documents in a temporary folder, and the
 // real start-up entry or a MyApp with a chosen appearance.
 
+#include "quorvel/testing/path_folder.h"
 #include <QTemporaryDir>
 #include <QWidget>
 
@@ -20,14 +21,7 @@ extern "C" QWidget *quorvel_app_main(quorvel::toolkit::Engine *engine, QWidget *
 
 namespace quorvel::testing {
 
-class TempDocumentsFolder final : public toolkit::DocumentsFolder {
-public:
-    explicit TempDocumentsFolder(QString path) : m_path(std::move(path)) {}
-    QString documentsPath() const override { return m_path; }
-
-private:
-    QString m_path;
-};
+using TempDocumentsFolder = testing::PathFolder;
 
 struct AppFixture {
     QTemporaryDir documents;

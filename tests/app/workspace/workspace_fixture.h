@@ -1,5 +1,6 @@
 #pragma once
 
+#include "quorvel/testing/path_folder.h"
 #include <QDateTime>
 #include <QList>
 #include <QTemporaryDir>
@@ -28,14 +29,7 @@ public:
     QDateTime current;
 };
 
-class TempDocuments final : public toolkit::DocumentsFolder {
-public:
-    explicit TempDocuments(QString path) : m_path(std::move(path)) {}
-    QString documentsPath() const override { return m_path; }
-
-private:
-    QString m_path;
-};
+using TempDocuments = testing::PathFolder;
 
 class CountingSound final : public toolkit::AlertSound {
 public:
