@@ -19,7 +19,10 @@ TaskList::TaskList(const QList<TasksTableData> &rows)
     reindex();
 }
 
-TaskList::TaskList(std::initializer_list<TasksTableData> rows) : TaskList(QList<TasksTableData>(rows)) {}
+TaskList::TaskList(std::initializer_list<TasksTableData> rows)
+    : TaskList(QList<TasksTableData>(rows))
+{
+}
 
 TaskList TaskList::fromDays(QList<Day> days)
 {
@@ -39,7 +42,8 @@ void TaskList::reindex()
     for (qsizetype d = 0; d < m_days.size(); ++d) {
         offsets.append(total);
         total += m_days[d].size();
-        if (d > 0 && compareAsSqlite(m_days[d - 1].constFirst().dateAssigned, m_days[d].constFirst().dateAssigned) <= 0)
+        if (d > 0 && compareAsSqlite(m_days[d - 1].constFirst().dateAssigned,
+                                     m_days[d].constFirst().dateAssigned) <= 0)
             ordered = false;
     }
     offsets.append(total);
@@ -75,9 +79,10 @@ qsizetype TaskList::findDay(const QString &dateKey) const
         return -1;
     }
     // Runs are in descending key order.
-    const auto it = std::lower_bound(m_days.cbegin(), m_days.cend(), dateKey, [](const Day &day, const QString &key) {
-        return compareAsSqlite(day.constFirst().dateAssigned, key) > 0;
-    });
+    const auto it =
+        std::lower_bound(m_days.cbegin(), m_days.cend(), dateKey, [](const Day &day, const QString &key) {
+            return compareAsSqlite(day.constFirst().dateAssigned, key) > 0;
+        });
     if (it != m_days.cend() && it->constFirst().dateAssigned == dateKey)
         return qsizetype(it - m_days.cbegin());
     return -1;

@@ -52,7 +52,11 @@ public:
 
     private:
         friend class TaskList;
-        const_iterator(const QList<Day> *days, qsizetype day) : m_days(days), m_day(day) {}
+        const_iterator(const QList<Day> *days, qsizetype day)
+            : m_days(days)
+            , m_day(day)
+        {
+        }
         const QList<Day> *m_days = nullptr;
         qsizetype m_day = 0;
         qsizetype m_row = 0;

@@ -7,8 +7,9 @@
 namespace quorvel {
 
 const char *const taskOrderBy = " ORDER BY date_assigned DESC, priority ASC, rowid ASC";
-const char *const taskColumns = "rowid, id, title, date_created, date_assigned, date_worked_on, is_completed, "
-                                "is_locked, is_blocker, notes, rich_notes, priority, project_id";
+const char *const taskColumns =
+    "rowid, id, title, date_created, date_assigned, date_worked_on, is_completed, "
+    "is_locked, is_blocker, notes, rich_notes, priority, project_id";
 
 int compareAsSqlite(const QString &a, const QString &b)
 {
@@ -31,8 +32,8 @@ int compareAsSqlite(const QString &a, const QString &b)
     return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
 }
 
-bool taskRowLess(const QString &dateA, qint64 priorityA, qint64 rowidA, const QString &dateB, qint64 priorityB,
-                 qint64 rowidB)
+bool taskRowLess(const QString &dateA, qint64 priorityA, qint64 rowidA, const QString &dateB,
+                 qint64 priorityB, qint64 rowidB)
 {
     if (!dateA.isSharedWith(dateB)) {
         const int days = compareAsSqlite(dateA, dateB);
@@ -76,7 +77,8 @@ TaskRow TaskRowReader::read(const SqliteStatement &s)
     return row;
 }
 
-void readAllTaskRows(SqliteDatabase &db, QList<QList<TasksTableData>> &days, std::vector<std::vector<qint64>> &rowids)
+void readAllTaskRows(SqliteDatabase &db, QList<QList<TasksTableData>> &days,
+                     std::vector<std::vector<qint64>> &rowids)
 {
     // A plain scan in rowid order, sorted here: SQLite's sorter would copy every record,
     // notes included, while an index permutation only moves pointers. Ties are already in

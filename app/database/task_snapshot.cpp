@@ -50,9 +50,9 @@ void mergeDay(const TaskList::Day &oldRows, const std::vector<qint64> &oldRowids
     ids.reserve(size_t(rows.capacity()));
     qsizetype a = 0;
     const auto addUpTo = [&](const TasksTableData *before, qint64 beforeRowid) {
-        while (a < edit.added.size()
-               && (!before || edit.added[a].data.priority < before->priority
-                   || (edit.added[a].data.priority == before->priority && edit.added[a].rowid < beforeRowid))) {
+        while (a < edit.added.size() &&
+               (!before || edit.added[a].data.priority < before->priority ||
+                (edit.added[a].data.priority == before->priority && edit.added[a].rowid < beforeRowid))) {
             ids.push_back(edit.added[a].rowid);
             rows.append(std::move(edit.added[a].data));
             ++a;

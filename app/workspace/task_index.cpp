@@ -33,7 +33,8 @@ void TaskIndex::rebuild(const TaskList *tasks)
     m_byRows = std::move(byRows);
 }
 
-QList<TasksTableData> TaskIndex::rowsFor(const QString &dateKey, const QString &projectId, bool blockers) const
+QList<TasksTableData> TaskIndex::rowsFor(const QString &dateKey, const QString &projectId,
+                                         bool blockers) const
 {
     QList<TasksTableData> rows;
     if (!m_tasks)
@@ -143,7 +144,8 @@ std::vector<qsizetype> TaskIndex::search(const QString &query, SearchScope scope
         return false;
     };
     // Whatever contains the longer query contains the shorter one.
-    if (m_last && m_last->scope == scope && m_last->projectFilter == projectFilter && query.contains(m_last->query)) {
+    if (m_last && m_last->scope == scope && m_last->projectFilter == projectFilter &&
+        query.contains(m_last->query)) {
         qsizetype d = 0;
         for (qsizetype i : m_last->matches) {
             while (m_tasks->dayOffset(d + 1) <= i)

@@ -39,7 +39,11 @@ public:
 
     private:
         friend class TaskSelection;
-        const_iterator(const TaskList *list, QList<qsizetype>::const_iterator at) : m_list(list), m_at(at) {}
+        const_iterator(const TaskList *list, QList<qsizetype>::const_iterator at)
+            : m_list(list)
+            , m_at(at)
+        {
+        }
         const TaskList *m_list = nullptr;
         QList<qsizetype>::const_iterator m_at;
     };
@@ -48,7 +52,9 @@ public:
 
     TaskSelection() = default;
     // Positions ascending, each within the list.
-    TaskSelection(TaskList list, QList<qsizetype> positions) : m_list(std::move(list)), m_positions(std::move(positions))
+    TaskSelection(TaskList list, QList<qsizetype> positions)
+        : m_list(std::move(list))
+        , m_positions(std::move(positions))
     {
     }
 

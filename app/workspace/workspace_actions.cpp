@@ -11,8 +11,8 @@ namespace quorvel {
 
 namespace {
 // Built outside the coroutines: GCC 12 mishandles some temporaries inside them.
-TasksTableCompanion newTaskRow(const QString &id, const QString &dateKey, qint64 priority, const QString &projectId,
-                               bool isBlocker)
+TasksTableCompanion newTaskRow(const QString &id, const QString &dateKey, qint64 priority,
+                               const QString &projectId, bool isBlocker)
 {
     TasksTableCompanion row;
     row.id = id;
@@ -58,7 +58,8 @@ QCoro::Task<> WorkspaceState::addTask(TaskKind kind, std::optional<qint64> after
 QCoro::Task<> WorkspaceState::toggleTask(TasksTableData task)
 {
     QPointer<WorkspaceState> self(this);
-    co_await m_database->updateTaskFields(task.id, std::nullopt, std::nullopt, std::nullopt, !task.isCompleted);
+    co_await m_database->updateTaskFields(task.id, std::nullopt, std::nullopt, std::nullopt,
+                                          !task.isCompleted);
     if (!self)
         co_return;
     co_await loadTasks();
@@ -86,7 +87,8 @@ QCoro::Task<> WorkspaceState::updateTitle(TasksTableData task, QString title)
         co_await m_database->updateTaskFields(task.id, title);
     } catch (const std::exception &error) {
         // The next keystroke's save retries; until then the title lives in memory only.
-        qCWarning(lcWorkspace).noquote() << "The title of" << task.id << "could not be saved:" << error.what();
+        qCWarning(lcWorkspace).noquote()
+            << "The title of" << task.id << "could not be saved:" << error.what();
         co_return;
     }
     if (!self)
@@ -115,7 +117,8 @@ QCoro::Task<> WorkspaceState::editNotes(TasksTableData task)
     } catch (const std::exception &error) {
         if (self) {
             self->m_unsavedNotes[task.id] = saved;
-            qCWarning(lcWorkspace).noquote() << "The notes of" << task.id << "could not be saved:" << error.what();
+            qCWarning(lcWorkspace).noquote()
+                << "The notes of" << task.id << "could not be saved:" << error.what();
         }
         throw;
     }
@@ -156,12 +159,14 @@ QCoro::Task<> WorkspaceState::restoreTask(TasksTableData record)
     co_await loadTasks();
 }
 
-QCoro::Task<> WorkspaceState::reorderTasks(QList<TasksTableData> items, qsizetype oldIndex, qsizetype newIndex)
+QCoro::Task<> WorkspaceState::reorderTasks(QList<TasksTableData> items, qsizetype oldIndex,
+                                           qsizetype newIndex)
 {
     QPointer<WorkspaceState> self(this);
     if (oldIndex < newIndex)
         --newIndex;
-    if (oldIndex == newIndex || oldIndex < 0 || oldIndex >= items.size() || newIndex < 0 || newIndex >= items.size())
+    if (oldIndex == newIndex || oldIndex < 0 || oldIndex >= items.size() || newIndex < 0 ||
+        newIndex >= items.size())
         co_return;
     items.move(oldIndex, newIndex);
 
@@ -187,8 +192,9 @@ QCoro::Task<> WorkspaceState::reorderTasks(QList<TasksTableData> items, qsizetyp
             if (it != newPriority.constEnd())
                 row = row.copyWith(std::nullopt, *it);
         }
-        std::stable_sort(rows.begin(), rows.end(),
-                         [](const TasksTableData &a, const TasksTableData &b) { return a.priority < b.priority; });
+        std::stable_sort(rows.begin(), rows.end(), [](const TasksTableData &a, const TasksTableData &b) {
+            return a.priority < b.priority;
+        });
         m_tasks.setDay(d, std::move(rows));
     }
     apply(TasksChange);

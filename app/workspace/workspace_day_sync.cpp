@@ -29,15 +29,16 @@ std::function<void()> openFocusSheetAction(WorkspaceUser *user)
 void WorkspaceState::start()
 {
     if (auto *app = qobject_cast<QGuiApplication *>(QCoreApplication::instance())) {
-        m_lifecycleConnection = connect(app, &QGuiApplication::applicationStateChanged, this,
-                                        [this](Qt::ApplicationState state) {
-                                            if (state == Qt::ApplicationActive)
-                                                applicationResumed();
-                                        });
+        m_lifecycleConnection =
+            connect(app, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
+                if (state == Qt::ApplicationActive)
+                    applicationResumed();
+            });
     }
     toolkit::startDetached(runInitialSync(), "synchronizeDay (start)");
     // Queued behind the first paint of the screen that is being shown.
-    QTimer::singleShot(0, this, [this] { toolkit::startDetached(offerNotifications(), "offerNotifications"); });
+    QTimer::singleShot(0, this,
+                       [this] { toolkit::startDetached(offerNotifications(), "offerNotifications"); });
     scheduleDayChange();
 }
 
@@ -141,7 +142,8 @@ void WorkspaceState::scheduleDayChange()
     timer->setSingleShot(true);
     timer->setTimerType(Qt::PreciseTimer);
     timer->setInterval(std::chrono::milliseconds(dayChangeDelayMs(now())));
-    connect(timer, &QTimer::timeout, this, [this] { toolkit::startDetached(dayChanged(), "synchronizeDay (midnight)"); });
+    connect(timer, &QTimer::timeout, this,
+            [this] { toolkit::startDetached(dayChanged(), "synchronizeDay (midnight)"); });
     timer->start();
     m_dayChangeTimer = timer;
 }

@@ -16,10 +16,14 @@ QString taskKindName(TaskKind kind)
 
 WorkspaceState::WorkspaceState(DatabaseConnection connection, std::shared_ptr<toolkit::Clock> clock,
                                NotificationService &notifications,
-                               std::shared_ptr<toolkit::Preferences> preferences, toolkit::AlertSound &alertSound,
-                               WorkspaceUser &user, QObject *parent)
-    : QObject(parent), m_database(std::make_unique<AppDatabase>(std::move(connection))), m_clock(std::move(clock)),
-      m_notifications(&notifications), m_preferences(std::move(preferences)), m_user(&user)
+                               std::shared_ptr<toolkit::Preferences> preferences,
+                               toolkit::AlertSound &alertSound, WorkspaceUser &user, QObject *parent)
+    : QObject(parent)
+    , m_database(std::make_unique<AppDatabase>(std::move(connection)))
+    , m_clock(std::move(clock))
+    , m_notifications(&notifications)
+    , m_preferences(std::move(preferences))
+    , m_user(&user)
 {
     // A plain lambda around the member coroutine: a capturing lambda must not be a coroutine.
     PomodoroTimer::RecordHook record = [this](bool completed, qint64 seconds) {

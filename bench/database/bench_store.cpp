@@ -5,10 +5,10 @@
 // during the case (a 1 ms timer watches it), ui_max_busy_ms the most CPU time it spent
 // between two runs of that timer; peak_rss_mb is the process's peak so far.
 
-#include "quorvel/testing/await_future.h"
-#include "quorvel/testing/path_folder.h"
 #include "database/app_database.h"
 #include "history_generator.h"
+#include "quorvel/testing/await_future.h"
+#include "quorvel/testing/path_folder.h"
 #include "ui_watch.h"
 
 #include <QCoreApplication>
@@ -23,8 +23,8 @@
 
 #include <atomic>
 #include <map>
-#include <thread>
 #include <string>
+#include <thread>
 #include <vector>
 
 using namespace quorvel;
@@ -67,8 +67,8 @@ struct Workspace {
     explicit Workspace(qint64 rows)
     {
         bench::copyHistoryTo(history(rows), dir.path());
-        store = std::make_unique<AppDatabase>(
-            AppDatabase::openConnection(std::make_shared<Folder>(dir.path()), std::make_shared<SystemClock>()));
+        store = std::make_unique<AppDatabase>(AppDatabase::openConnection(
+            std::make_shared<Folder>(dir.path()), std::make_shared<SystemClock>()));
     }
     void reload() { tasks = await(store->getAllTasks()); }
 };
@@ -94,17 +94,18 @@ void BM_Floor_RawRead(benchmark::State &state)
     sqlite3_open_v2(file.path.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr);
     for (auto _ : state) {
         sqlite3_stmt *s = nullptr;
-        sqlite3_prepare_v2(db,
-                           "SELECT id, title, date_created, date_assigned, date_worked_on, is_completed, is_locked, "
-                           "is_blocker, notes, rich_notes, priority, project_id FROM tasks_table "
-                           "ORDER BY date_assigned DESC, priority ASC, rowid ASC",
-                           -1, &s, nullptr);
+        sqlite3_prepare_v2(
+            db,
+            "SELECT id, title, date_created, date_assigned, date_worked_on, is_completed, is_locked, "
+            "is_blocker, notes, rich_notes, priority, project_id FROM tasks_table "
+            "ORDER BY date_assigned DESC, priority ASC, rowid ASC",
+            -1, &s, nullptr);
         std::vector<PlainTask> rows;
         while (sqlite3_step(s) == SQLITE_ROW)
             rows.push_back({column(s, 0), column(s, 1), column(s, 2), column(s, 3), column(s, 4),
                             sqlite3_column_int(s, 5) != 0, sqlite3_column_int(s, 6) != 0,
-                            sqlite3_column_int(s, 7) != 0, column(s, 8), column(s, 9), sqlite3_column_int64(s, 10),
-                            column(s, 11)});
+                            sqlite3_column_int(s, 7) != 0, column(s, 8), column(s, 9),
+                            sqlite3_column_int64(s, 10), column(s, 11)});
         sqlite3_finalize(s);
         benchmark::DoNotOptimize(rows.data());
         state.counters["rows"] = double(rows.size());

@@ -95,7 +95,8 @@ struct Fixture {
     bench::HistoryFile history;
     QTemporaryDir dir;
     std::shared_ptr<FixedClock> clock = std::make_shared<FixedClock>();
-    std::shared_ptr<toolkit::InMemoryPreferences> preferences = std::make_shared<toolkit::InMemoryPreferences>();
+    std::shared_ptr<toolkit::InMemoryPreferences> preferences =
+        std::make_shared<toolkit::InMemoryPreferences>();
     toolkit::Messenger messenger;
     NotificationService notifications{messenger, *preferences};
     SilentUser user;
@@ -278,7 +279,8 @@ void BM_SearchFirstEver(benchmark::State &state)
     for (auto _ : state) {
         TaskIndex index;
         index.rebuild(&tasks);
-        auto results = index.rowsAt(index.search(QStringLiteral("billing"), SearchScope::everything, std::nullopt));
+        auto results =
+            index.rowsAt(index.search(QStringLiteral("billing"), SearchScope::everything, std::nullopt));
         benchmark::DoNotOptimize(results);
     }
 }
@@ -305,7 +307,8 @@ void BM_SearchFirstAfterBackgroundLowering(benchmark::State &state)
         for (qsizetype d = 0; d < days.size(); ++d)
             index.addLowered(days[d], std::move(lowered[size_t(d)]));
         state.ResumeTiming();
-        const std::vector<qsizetype> matches = index.search(QStringLiteral("billing"), SearchScope::everything, std::nullopt);
+        const std::vector<qsizetype> matches =
+            index.search(QStringLiteral("billing"), SearchScope::everything, std::nullopt);
         const TaskSelection results(tasks, QList<qsizetype>(matches.cbegin(), matches.cend()));
         benchmark::DoNotOptimize(results.size());
     }

@@ -11,25 +11,30 @@ using namespace quorvel::test;
 namespace {
 
 const char *const version1Tasks =
-    "CREATE TABLE tasks_table (id TEXT NOT NULL PRIMARY KEY, title TEXT NOT NULL, date_created TEXT NOT NULL, "
+    "CREATE TABLE tasks_table (id TEXT NOT NULL PRIMARY KEY, title TEXT NOT NULL, date_created TEXT NOT "
+    "NULL, "
     "date_assigned TEXT NOT NULL, date_worked_on TEXT NULL, is_completed INTEGER NOT NULL DEFAULT 0, "
     "is_locked INTEGER NOT NULL DEFAULT 0, is_blocker INTEGER NOT NULL DEFAULT 0, notes TEXT NULL);";
 
 const char *const version2Tasks =
-    "CREATE TABLE tasks_table (id TEXT NOT NULL PRIMARY KEY, title TEXT NOT NULL, date_created TEXT NOT NULL, "
+    "CREATE TABLE tasks_table (id TEXT NOT NULL PRIMARY KEY, title TEXT NOT NULL, date_created TEXT NOT "
+    "NULL, "
     "date_assigned TEXT NOT NULL, date_worked_on TEXT NULL, is_completed INTEGER NOT NULL DEFAULT 0, "
     "is_locked INTEGER NOT NULL DEFAULT 0, is_blocker INTEGER NOT NULL DEFAULT 0, notes TEXT NULL, "
     "priority INTEGER NOT NULL DEFAULT 0);";
 
 const char *const version5Schema =
-    "CREATE TABLE tasks_table (id TEXT NOT NULL PRIMARY KEY, title TEXT NOT NULL, date_created TEXT NOT NULL, "
+    "CREATE TABLE tasks_table (id TEXT NOT NULL PRIMARY KEY, title TEXT NOT NULL, date_created TEXT NOT "
+    "NULL, "
     "date_assigned TEXT NOT NULL, date_worked_on TEXT NULL, is_completed INTEGER NOT NULL DEFAULT 0, "
     "is_locked INTEGER NOT NULL DEFAULT 0, is_blocker INTEGER NOT NULL DEFAULT 0, notes TEXT NULL, "
     "priority INTEGER NOT NULL DEFAULT 0, project_id TEXT NOT NULL DEFAULT 'work');"
     "CREATE TABLE standup_days (date TEXT NOT NULL PRIMARY KEY, created_at INTEGER NOT NULL DEFAULT 0);"
-    "CREATE TABLE project_folders (id TEXT NOT NULL PRIMARY KEY, name TEXT NOT NULL, created_at INTEGER NOT NULL "
+    "CREATE TABLE project_folders (id TEXT NOT NULL PRIMARY KEY, name TEXT NOT NULL, created_at INTEGER NOT "
+    "NULL "
     "DEFAULT 0);"
-    "CREATE TABLE focus_sessions (id TEXT NOT NULL PRIMARY KEY, date TEXT NOT NULL, seconds INTEGER NOT NULL, "
+    "CREATE TABLE focus_sessions (id TEXT NOT NULL PRIMARY KEY, date TEXT NOT NULL, seconds INTEGER NOT "
+    "NULL, "
     "completed INTEGER NOT NULL DEFAULT 0);";
 
 QStringList tableNames(RawDb &raw)
@@ -49,6 +54,24 @@ QStringList columnNames(RawDb &raw, const QString &table)
     return names;
 }
 
+// A file made from SQL text in a folder of its own, and a store on that folder.
+struct FileFromSql {
+    QTemporaryDir dir;
+    QString path = QDir(dir.path()).filePath(QStringLiteral("tasks.sqlite"));
+    bool written = false;
+
+    explicit FileFromSql(const QString &sql)
+    {
+        RawDb raw(path);
+        written = raw.exec(sql);
+    }
+    std::unique_ptr<AppDatabase> openStore() const
+    {
+        return std::make_unique<AppDatabase>(AppDatabase::openConnection(
+            std::make_shared<FakeDocumentsFolder>(dir.path()), std::make_shared<FakeClock>()));
+    }
+};
+
 } // namespace
 
 class TestStoreMigrations : public QObject {
@@ -66,26 +89,31 @@ private slots:
 
         RawDb raw(f.path());
         QCOMPARE(raw.value(QStringLiteral("PRAGMA user_version")), QStringLiteral("6"));
-        QCOMPARE(tableNames(raw), (QStringList{QStringLiteral("focus_sessions"), QStringLiteral("project_folders"),
-                                               QStringLiteral("standup_days"), QStringLiteral("tasks_table")}));
+        QCOMPARE(tableNames(raw),
+                 (QStringList{QStringLiteral("focus_sessions"), QStringLiteral("project_folders"),
+                              QStringLiteral("standup_days"), QStringLiteral("tasks_table")}));
         // The exact creation text, as SQLite keeps it.
-        QCOMPARE(raw.value(QStringLiteral("SELECT sql FROM sqlite_master WHERE name='tasks_table'")),
-                 QStringLiteral(
-                     "CREATE TABLE \"tasks_table\" (\"id\" TEXT NOT NULL, \"title\" TEXT NOT NULL, "
-                     "\"date_created\" TEXT NOT NULL, \"date_assigned\" TEXT NOT NULL, \"date_worked_on\" TEXT NULL, "
-                     "\"is_completed\" INTEGER NOT NULL DEFAULT 0 CHECK (\"is_completed\" IN (0, 1)), "
-                     "\"is_locked\" INTEGER NOT NULL DEFAULT 0 CHECK (\"is_locked\" IN (0, 1)), "
-                     "\"is_blocker\" INTEGER NOT NULL DEFAULT 0 CHECK (\"is_blocker\" IN (0, 1)), "
-                     "\"notes\" TEXT NULL, \"rich_notes\" TEXT NULL, \"priority\" INTEGER NOT NULL DEFAULT 0, "
-                     "\"project_id\" TEXT NOT NULL DEFAULT 'work', PRIMARY KEY (\"id\"))"));
+        QCOMPARE(
+            raw.value(QStringLiteral("SELECT sql FROM sqlite_master WHERE name='tasks_table'")),
+            QStringLiteral(
+                "CREATE TABLE \"tasks_table\" (\"id\" TEXT NOT NULL, \"title\" TEXT NOT NULL, "
+                "\"date_created\" TEXT NOT NULL, \"date_assigned\" TEXT NOT NULL, \"date_worked_on\" TEXT "
+                "NULL, "
+                "\"is_completed\" INTEGER NOT NULL DEFAULT 0 CHECK (\"is_completed\" IN (0, 1)), "
+                "\"is_locked\" INTEGER NOT NULL DEFAULT 0 CHECK (\"is_locked\" IN (0, 1)), "
+                "\"is_blocker\" INTEGER NOT NULL DEFAULT 0 CHECK (\"is_blocker\" IN (0, 1)), "
+                "\"notes\" TEXT NULL, \"rich_notes\" TEXT NULL, \"priority\" INTEGER NOT NULL DEFAULT 0, "
+                "\"project_id\" TEXT NOT NULL DEFAULT 'work', PRIMARY KEY (\"id\"))"));
         QCOMPARE(raw.value(QStringLiteral("SELECT sql FROM sqlite_master WHERE name='standup_days'")),
-                 QStringLiteral("CREATE TABLE \"standup_days\" (\"date\" TEXT NOT NULL, \"created_at\" INTEGER NOT "
-                                "NULL DEFAULT (CAST(strftime('%s', CURRENT_TIMESTAMP) AS INTEGER)), PRIMARY KEY "
-                                "(\"date\"))"));
-        QCOMPARE(raw.value(QStringLiteral("SELECT sql FROM sqlite_master WHERE name='focus_sessions'")),
-                 QStringLiteral("CREATE TABLE \"focus_sessions\" (\"id\" TEXT NOT NULL, \"date\" TEXT NOT NULL, "
-                                "\"seconds\" INTEGER NOT NULL, \"completed\" INTEGER NOT NULL DEFAULT 0 CHECK "
-                                "(\"completed\" IN (0, 1)), PRIMARY KEY (\"id\"))"));
+                 QStringLiteral(
+                     "CREATE TABLE \"standup_days\" (\"date\" TEXT NOT NULL, \"created_at\" INTEGER NOT "
+                     "NULL DEFAULT (CAST(strftime('%s', CURRENT_TIMESTAMP) AS INTEGER)), PRIMARY KEY "
+                     "(\"date\"))"));
+        QCOMPARE(
+            raw.value(QStringLiteral("SELECT sql FROM sqlite_master WHERE name='focus_sessions'")),
+            QStringLiteral("CREATE TABLE \"focus_sessions\" (\"id\" TEXT NOT NULL, \"date\" TEXT NOT NULL, "
+                           "\"seconds\" INTEGER NOT NULL, \"completed\" INTEGER NOT NULL DEFAULT 0 CHECK "
+                           "(\"completed\" IN (0, 1)), PRIMARY KEY (\"id\"))"));
         QVERIFY(!raw.exec(QStringLiteral("INSERT INTO tasks_table (id, title, date_created, date_assigned, "
                                          "is_completed) VALUES ('x', '', 'd', 'd', 2)")));
     }
@@ -126,15 +154,20 @@ private slots:
         QTest::addColumn<QString>("error");
         QTest::addColumn<QString>("versionAfter");
 
-        QTest::newRow("version 1") << QString::fromLatin1(version1Tasks) + QStringLiteral("PRAGMA user_version=1;")
+        QTest::newRow("version 1") << QString::fromLatin1(version1Tasks) +
+                                          QStringLiteral("PRAGMA user_version=1;")
                                    << QString() << QStringLiteral("6");
-        QTest::newRow("version 2") << QString::fromLatin1(version2Tasks) + QStringLiteral("PRAGMA user_version=2;")
+        QTest::newRow("version 2") << QString::fromLatin1(version2Tasks) +
+                                          QStringLiteral("PRAGMA user_version=2;")
                                    << QString() << QStringLiteral("6");
-        QTest::newRow("version 5") << QString::fromLatin1(version5Schema) + QStringLiteral("PRAGMA user_version=5;")
+        QTest::newRow("version 5") << QString::fromLatin1(version5Schema) +
+                                          QStringLiteral("PRAGMA user_version=5;")
                                    << QString() << QStringLiteral("6");
-        QTest::newRow("version 9") << QString::fromLatin1(version5Schema)
-                + QStringLiteral("ALTER TABLE tasks_table ADD COLUMN rich_notes TEXT NULL; PRAGMA user_version=9;")
-                                   << QString() << QStringLiteral("6");
+        QTest::newRow("version 9")
+            << QString::fromLatin1(version5Schema) +
+                   QStringLiteral(
+                       "ALTER TABLE tasks_table ADD COLUMN rich_notes TEXT NULL; PRAGMA user_version=9;")
+            << QString() << QStringLiteral("6");
         QTest::newRow("version 7 without tasks_table")
             << QStringLiteral("CREATE TABLE other (x); PRAGMA user_version=7;")
             << QStringLiteral("Migration failed: tasks_table not found") << QStringLiteral("7");
@@ -147,30 +180,32 @@ private slots:
         QFETCH(QString, fixture);
         QFETCH(QString, error);
         QFETCH(QString, versionAfter);
-        QTemporaryDir dir;
-        const QString path = QDir(dir.path()).filePath(QStringLiteral("tasks.sqlite"));
+        const FileFromSql file(fixture);
+        QVERIFY(file.written);
         {
-            RawDb raw(path);
-            QVERIFY(raw.exec(fixture));
-        }
-        {
-            AppDatabase store(AppDatabase::openConnection(std::make_shared<FakeDocumentsFolder>(dir.path()),
-                                                          std::make_shared<FakeClock>()));
-            QCOMPARE(failureOf(store.getAllTasks()), error);
+            const auto store = file.openStore();
+            QCOMPARE(failureOf(store->getAllTasks()), error);
             // The error is kept: no second attempt, every later operation fails the same way.
-            QCOMPARE(failureOf(store.getProjects()), error);
-            QCOMPARE(failureOf(store.recordFocusSession(true, 10)), error);
+            QCOMPARE(failureOf(store->getProjects()), error);
+            QCOMPARE(failureOf(store->recordFocusSession(true, 10)), error);
         }
-        RawDb raw(path);
+        RawDb raw(file.path);
         QCOMPARE(raw.value(QStringLiteral("PRAGMA user_version")), versionAfter);
         if (error.isEmpty()) {
             QStringList columns = columnNames(raw, QStringLiteral("tasks_table"));
             columns.sort();
-            QStringList expected{QStringLiteral("id"), QStringLiteral("title"), QStringLiteral("date_created"),
-                                 QStringLiteral("date_assigned"), QStringLiteral("date_worked_on"),
-                                 QStringLiteral("is_completed"), QStringLiteral("is_locked"),
-                                 QStringLiteral("is_blocker"), QStringLiteral("notes"), QStringLiteral("priority"),
-                                 QStringLiteral("project_id"), QStringLiteral("rich_notes")};
+            QStringList expected{QStringLiteral("id"),
+                                 QStringLiteral("title"),
+                                 QStringLiteral("date_created"),
+                                 QStringLiteral("date_assigned"),
+                                 QStringLiteral("date_worked_on"),
+                                 QStringLiteral("is_completed"),
+                                 QStringLiteral("is_locked"),
+                                 QStringLiteral("is_blocker"),
+                                 QStringLiteral("notes"),
+                                 QStringLiteral("priority"),
+                                 QStringLiteral("project_id"),
+                                 QStringLiteral("rich_notes")};
             expected.sort();
             QCOMPARE(columns, expected);
             const QStringList tables = tableNames(raw);
@@ -182,21 +217,18 @@ private slots:
 
     void version1IsRebuiltWithPriorities()
     {
-        QTemporaryDir dir;
-        const QString path = QDir(dir.path()).filePath(QStringLiteral("tasks.sqlite"));
-        {
-            RawDb raw(path);
-            QVERIFY(raw.exec(QString::fromLatin1(version1Tasks)
-                             + QStringLiteral(
-                                 "INSERT INTO tasks_table VALUES ('b','B','2025-01-02','2025-01-05',NULL,0,0,0,'n');"
-                                 "INSERT INTO tasks_table VALUES ('a','A','2025-01-01','2025-01-05','2025-01-04',1,0,0,NULL);"
-                                 "INSERT INTO tasks_table VALUES ('c','C','2025-01-03','2025-01-05',NULL,0,0,0,NULL);"
-                                 "INSERT INTO tasks_table VALUES ('x','X','2025-01-09','2025-01-05',NULL,0,0,1,NULL);"
-                                 "INSERT INTO tasks_table VALUES ('y','Y','2025-01-01','2025-01-06',NULL,0,0,0,NULL);"
-                                 "PRAGMA user_version=1;")));
-        }
-        AppDatabase store(AppDatabase::openConnection(std::make_shared<FakeDocumentsFolder>(dir.path()),
-                                                      std::make_shared<FakeClock>()));
+        const FileFromSql file(
+            QString::fromLatin1(version1Tasks) +
+            QStringLiteral(
+                "INSERT INTO tasks_table VALUES ('b','B','2025-01-02','2025-01-05',NULL,0,0,0,'n');"
+                "INSERT INTO tasks_table VALUES ('a','A','2025-01-01','2025-01-05','2025-01-04',1,0,0,NULL);"
+                "INSERT INTO tasks_table VALUES ('c','C','2025-01-03','2025-01-05',NULL,0,0,0,NULL);"
+                "INSERT INTO tasks_table VALUES ('x','X','2025-01-09','2025-01-05',NULL,0,0,1,NULL);"
+                "INSERT INTO tasks_table VALUES ('y','Y','2025-01-01','2025-01-06',NULL,0,0,0,NULL);"
+                "PRAGMA user_version=1;"));
+        QVERIFY(file.written);
+        const auto opened = file.openStore();
+        AppDatabase &store = *opened;
         const QList<TasksTableData> tasks = await(store.getAllTasks());
         QCOMPARE(tasks.size(), 5);
         QHash<QString, TasksTableData> byId;
@@ -208,8 +240,10 @@ private slots:
         QCOMPARE(byId[QStringLiteral("c")].priority, 2);
         QCOMPARE(byId[QStringLiteral("x")].priority, 0);
         QCOMPARE(byId[QStringLiteral("y")].priority, 0);
-        QCOMPARE(byId[QStringLiteral("a")].dateWorkedOn, std::optional<QString>(QStringLiteral("2025-01-04")));
-        QCOMPARE(byId[QStringLiteral("b")].dateWorkedOn, std::optional<QString>(QStringLiteral("2025-01-05")));
+        QCOMPARE(byId[QStringLiteral("a")].dateWorkedOn,
+                 std::optional<QString>(QStringLiteral("2025-01-04")));
+        QCOMPARE(byId[QStringLiteral("b")].dateWorkedOn,
+                 std::optional<QString>(QStringLiteral("2025-01-05")));
         QCOMPARE(byId[QStringLiteral("b")].notes, std::optional<QString>(QStringLiteral("n")));
         QVERIFY(byId[QStringLiteral("a")].isCompleted);
         QVERIFY(byId[QStringLiteral("x")].isBlocker);
@@ -223,22 +257,21 @@ private slots:
 
     void version2RecordsItsDaysAndJoinsWork()
     {
-        QTemporaryDir dir;
-        const QString path = QDir(dir.path()).filePath(QStringLiteral("tasks.sqlite"));
-        {
-            RawDb raw(path);
-            QVERIFY(raw.exec(QString::fromLatin1(version2Tasks)
-                             + QStringLiteral(
-                                 "INSERT INTO tasks_table VALUES ('a','A','2025-01-01','2025-01-01',NULL,0,0,0,NULL,3);"
-                                 "INSERT INTO tasks_table VALUES ('b','B','2025-01-01','2025-01-02','2025-01-02',0,0,0,NULL,1);"
-                                 "INSERT INTO tasks_table VALUES ('c','C','2025-01-01','2025-01-03',NULL,1,0,0,NULL,0);"
-                                 "INSERT INTO tasks_table VALUES ('d','D','2025-01-01','2025-01-03',NULL,1,0,0,NULL,4);"
-                                 "PRAGMA user_version=2;")));
-        }
-        AppDatabase store(AppDatabase::openConnection(std::make_shared<FakeDocumentsFolder>(dir.path()),
-                                                      std::make_shared<FakeClock>()));
+        const FileFromSql file(
+            QString::fromLatin1(version2Tasks) +
+            QStringLiteral(
+                "INSERT INTO tasks_table VALUES ('a','A','2025-01-01','2025-01-01',NULL,0,0,0,NULL,3);"
+                "INSERT INTO tasks_table VALUES "
+                "('b','B','2025-01-01','2025-01-02','2025-01-02',0,0,0,NULL,1);"
+                "INSERT INTO tasks_table VALUES ('c','C','2025-01-01','2025-01-03',NULL,1,0,0,NULL,0);"
+                "INSERT INTO tasks_table VALUES ('d','D','2025-01-01','2025-01-03',NULL,1,0,0,NULL,4);"
+                "PRAGMA user_version=2;"));
+        QVERIFY(file.written);
+        const auto opened = file.openStore();
+        AppDatabase &store = *opened;
         QCOMPARE(await(store.getRecordedStandupDays()),
-                 (QStringList{QStringLiteral("2025-01-03"), QStringLiteral("2025-01-02"), QStringLiteral("2025-01-01")}));
+                 (QStringList{QStringLiteral("2025-01-03"), QStringLiteral("2025-01-02"),
+                              QStringLiteral("2025-01-01")}));
         const auto tasks = await(store.getAllTasks());
         QCOMPARE(tasks.size(), 4);
         for (const TasksTableData &t : tasks)
@@ -251,24 +284,30 @@ private slots:
 
     void version5OnlyGainsRichNotes()
     {
-        QTemporaryDir dir;
-        const QString path = QDir(dir.path()).filePath(QStringLiteral("tasks.sqlite"));
-        {
-            RawDb raw(path);
-            QVERIFY(raw.exec(QString::fromLatin1(version5Schema)
-                             + QStringLiteral(
-                                 "INSERT INTO tasks_table VALUES ('a','A','2025-01-01','2025-01-02','2025-01-02',1,1,1,'md',7,'p');"
-                                 "INSERT INTO project_folders VALUES ('p','P',5);"
-                                 "INSERT INTO standup_days VALUES ('2024-12-31',5);"
-                                 "PRAGMA user_version=5;")));
-        }
-        AppDatabase store(AppDatabase::openConnection(std::make_shared<FakeDocumentsFolder>(dir.path()),
-                                                      std::make_shared<FakeClock>()));
+        const FileFromSql file(
+            QString::fromLatin1(version5Schema) +
+            QStringLiteral("INSERT INTO tasks_table VALUES "
+                           "('a','A','2025-01-01','2025-01-02','2025-01-02',1,1,1,'md',7,'p');"
+                           "INSERT INTO project_folders VALUES ('p','P',5);"
+                           "INSERT INTO standup_days VALUES ('2024-12-31',5);"
+                           "PRAGMA user_version=5;"));
+        QVERIFY(file.written);
+        const auto opened = file.openStore();
+        AppDatabase &store = *opened;
         const auto tasks = await(store.getAllTasks());
         QCOMPARE(tasks.size(), 1);
-        const TasksTableData expected{QStringLiteral("a"), QStringLiteral("A"), QStringLiteral("2025-01-01"),
-                                      QStringLiteral("2025-01-02"), QStringLiteral("2025-01-02"), true, true, true,
-                                      QStringLiteral("md"), std::nullopt, 7, QStringLiteral("p")};
+        const TasksTableData expected{QStringLiteral("a"),
+                                      QStringLiteral("A"),
+                                      QStringLiteral("2025-01-01"),
+                                      QStringLiteral("2025-01-02"),
+                                      QStringLiteral("2025-01-02"),
+                                      true,
+                                      true,
+                                      true,
+                                      QStringLiteral("md"),
+                                      std::nullopt,
+                                      7,
+                                      QStringLiteral("p")};
         QVERIFY(tasks.first() == expected);
         // Days were not re-derived from the tasks: that step belongs to older versions.
         QCOMPARE(await(store.getRecordedStandupDays()), QStringList{QStringLiteral("2024-12-31")});

@@ -40,10 +40,11 @@ class TestStoreSnapshot : public QObject {
 
     void createOne(AppDatabase &store)
     {
-        const QString id = pick(15) == 0 && !m_knownIds.isEmpty() ? someId() : QStringLiteral("t%1").arg(pick(1 << 30));
-        TasksTableCompanion row = newTask(id, day(), pick(4) == 0 ? 9999 : pick(5),
-                                          pick(2) ? QStringLiteral("work") : QStringLiteral("p%1").arg(pick(3)),
-                                          pick(3) == 0);
+        const QString id =
+            pick(15) == 0 && !m_knownIds.isEmpty() ? someId() : QStringLiteral("t%1").arg(pick(1 << 30));
+        TasksTableCompanion row =
+            newTask(id, day(), pick(4) == 0 ? 9999 : pick(5),
+                    pick(2) ? QStringLiteral("work") : QStringLiteral("p%1").arg(pick(3)), pick(3) == 0);
         if (pick(3) == 0)
             row.priority.reset();
         row.notes = maybeText();
@@ -67,10 +68,12 @@ class TestStoreSnapshot : public QObject {
             break;
         case 2: {
             const bool title = pick(2), notes = pick(2), rich = pick(2), done = pick(2);
-            await(store.updateTaskFields(someId(), title ? std::optional<QString>(QStringLiteral("renamed %1").arg(pick(9))) : std::nullopt,
-                                         notes ? std::optional<QString>(QStringLiteral("n")) : std::nullopt,
-                                         rich ? std::optional<QString>(QStringLiteral("{}")) : std::nullopt,
-                                         done ? std::optional<bool>(pick(2)) : std::nullopt));
+            await(store.updateTaskFields(
+                someId(),
+                title ? std::optional<QString>(QStringLiteral("renamed %1").arg(pick(9))) : std::nullopt,
+                notes ? std::optional<QString>(QStringLiteral("n")) : std::nullopt,
+                rich ? std::optional<QString>(QStringLiteral("{}")) : std::nullopt,
+                done ? std::optional<bool>(pick(2)) : std::nullopt));
             break;
         }
         case 3:
@@ -104,7 +107,8 @@ class TestStoreSnapshot : public QObject {
             const QString id = someId();
             switch (pick(3)) {
             case 0:
-                raw.exec(QStringLiteral("UPDATE tasks_table SET priority = %1, date_assigned = '%2' WHERE id = '%3'")
+                raw.exec(QStringLiteral(
+                             "UPDATE tasks_table SET priority = %1, date_assigned = '%2' WHERE id = '%3'")
                              .arg(pick(5))
                              .arg(day(), id));
                 break;
@@ -112,8 +116,9 @@ class TestStoreSnapshot : public QObject {
                 raw.exec(QStringLiteral("DELETE FROM tasks_table WHERE id = '%1'").arg(id));
                 break;
             default:
-                raw.exec(QStringLiteral("INSERT OR IGNORE INTO tasks_table (id, title, date_created, date_assigned) "
-                                        "VALUES ('ext%1', 'outside', '2025-03-01', '%2')")
+                raw.exec(QStringLiteral(
+                             "INSERT OR IGNORE INTO tasks_table (id, title, date_created, date_assigned) "
+                             "VALUES ('ext%1', 'outside', '2025-03-01', '%2')")
                              .arg(pick(1000))
                              .arg(day()));
                 break;
@@ -148,7 +153,8 @@ private slots:
                 const QList<TasksTableData> answer = held.toList();
                 const QList<TasksTableData> fresh = raw.allTasks();
                 if (!held.isOrdered() || !onlyWholeDays(held))
-                    QFAIL(qPrintable(QStringLiteral("runs are not one per day, newest first, after step %1").arg(i)));
+                    QFAIL(qPrintable(
+                        QStringLiteral("runs are not one per day, newest first, after step %1").arg(i)));
                 if (answer != fresh)
                     QFAIL(qPrintable(QStringLiteral("differs from a fresh read after step %1 (%2 vs %3 rows)")
                                          .arg(i)

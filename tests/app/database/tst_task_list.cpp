@@ -31,9 +31,12 @@ QStringList idsOf(const TaskList &list)
 // Three days, newest first: 2 rows, 1 row, 3 rows.
 QList<TasksTableData> threeDays()
 {
-    return {row(QStringLiteral("a1"), QStringLiteral("2025-03-03")), row(QStringLiteral("a2"), QStringLiteral("2025-03-03")),
-            row(QStringLiteral("b1"), QStringLiteral("2025-03-02")), row(QStringLiteral("c1"), QStringLiteral("2025-03-01")),
-            row(QStringLiteral("c2"), QStringLiteral("2025-03-01")), row(QStringLiteral("c3"), QStringLiteral("2025-03-01"))};
+    return {row(QStringLiteral("a1"), QStringLiteral("2025-03-03")),
+            row(QStringLiteral("a2"), QStringLiteral("2025-03-03")),
+            row(QStringLiteral("b1"), QStringLiteral("2025-03-02")),
+            row(QStringLiteral("c1"), QStringLiteral("2025-03-01")),
+            row(QStringLiteral("c2"), QStringLiteral("2025-03-01")),
+            row(QStringLiteral("c3"), QStringLiteral("2025-03-01"))};
 }
 
 } // namespace
@@ -48,7 +51,8 @@ private slots:
         QTest::addColumn<qsizetype>("days");
         QTest::addColumn<bool>("ordered");
         QTest::newRow("empty") << QList<TasksTableData>() << qsizetype(0) << true;
-        QTest::newRow("one row") << QList<TasksTableData>{row(QStringLiteral("x"), QStringLiteral("2025-01-01"))}
+        QTest::newRow("one row") << QList<TasksTableData>{row(QStringLiteral("x"),
+                                                              QStringLiteral("2025-01-01"))}
                                  << qsizetype(1) << true;
         QTest::newRow("three days") << threeDays() << qsizetype(3) << true;
         // Out of store order: a day that comes back forms a second run.
@@ -113,8 +117,9 @@ private slots:
 
         TaskList dropped = original;
         dropped.setDay(1, {});
-        QCOMPARE(idsOf(dropped), (QStringList{QStringLiteral("a1"), QStringLiteral("a2"), QStringLiteral("c1"),
-                                              QStringLiteral("c2"), QStringLiteral("c3")}));
+        QCOMPARE(idsOf(dropped),
+                 (QStringList{QStringLiteral("a1"), QStringLiteral("a2"), QStringLiteral("c1"),
+                              QStringLiteral("c2"), QStringLiteral("c3")}));
         QCOMPARE(dropped.dayCount(), 2);
         QCOMPARE(dropped.dayOffset(1), 2);
         QCOMPARE(dropped.at(2).id, QStringLiteral("c1"));

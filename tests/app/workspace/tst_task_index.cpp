@@ -25,14 +25,18 @@ TasksTableData row(const QString &id, const QString &day, const QString &title, 
 
 TaskList history()
 {
-    return TaskList({row(QStringLiteral("a"), QStringLiteral("2025-03-05"), QStringLiteral("Write REPORT"), QStringLiteral("work")),
-                     row(QStringLiteral("b"), QStringLiteral("2025-03-05"), QStringLiteral("Lunch"), QStringLiteral("side"),
-                         QStringLiteral("the Report is late")),
-                     row(QStringLiteral("c"), QStringLiteral("2025-03-04"), QStringLiteral("Ärger melden"), QStringLiteral("work")),
-                     row(QStringLiteral("d"), QStringLiteral("2025-03-02"), QStringLiteral("report draft"), QStringLiteral("side"))});
+    return TaskList({row(QStringLiteral("a"), QStringLiteral("2025-03-05"), QStringLiteral("Write REPORT"),
+                         QStringLiteral("work")),
+                     row(QStringLiteral("b"), QStringLiteral("2025-03-05"), QStringLiteral("Lunch"),
+                         QStringLiteral("side"), QStringLiteral("the Report is late")),
+                     row(QStringLiteral("c"), QStringLiteral("2025-03-04"), QStringLiteral("Ärger melden"),
+                         QStringLiteral("work")),
+                     row(QStringLiteral("d"), QStringLiteral("2025-03-02"), QStringLiteral("report draft"),
+                         QStringLiteral("side"))});
 }
 
-QStringList idsAt(const TaskIndex &index, const QString &query, const std::optional<QString> &project = std::nullopt)
+QStringList idsAt(const TaskIndex &index, const QString &query,
+                  const std::optional<QString> &project = std::nullopt)
 {
     QStringList ids;
     for (const TasksTableData &r : index.rowsAt(index.search(query, SearchScope::everything, project)))
@@ -73,14 +77,17 @@ private slots:
         for (const TaskList::Day &day : days)
             handedBack.addLowered(day, TaskIndex::lower(day));
         QVERIFY(handedBack.daysToLower().isEmpty());
-        const TaskList::Day stranger{row(QStringLiteral("x"), QStringLiteral("2025-03-05"), QStringLiteral("x"), QStringLiteral("work"))};
+        const TaskList::Day stranger{row(QStringLiteral("x"), QStringLiteral("2025-03-05"),
+                                         QStringLiteral("x"), QStringLiteral("work"))};
         handedBack.addLowered(stranger, TaskIndex::lower(stranger));
 
-        for (const QString &query : {QStringLiteral("report"), QStringLiteral("ärger"), QStringLiteral("late"), QStringLiteral("x")}) {
+        for (const QString &query : {QStringLiteral("report"), QStringLiteral("ärger"),
+                                     QStringLiteral("late"), QStringLiteral("x")}) {
             QCOMPARE(idsAt(handedBack, query), idsAt(onDemand, query));
         }
         QCOMPARE(idsAt(handedBack, QStringLiteral("report")), (QStringList{"a", "b", "d"}));
-        QCOMPARE(idsAt(handedBack, QStringLiteral("report"), QStringLiteral("side")), (QStringList{"b", "d"}));
+        QCOMPARE(idsAt(handedBack, QStringLiteral("report"), QStringLiteral("side")),
+                 (QStringList{"b", "d"}));
     }
 
     // After a write the new list shares all but the written day: only that day is lowered

@@ -10,8 +10,7 @@ namespace quorvel::testing {
 
 // Spins the event loop until the future is done, then returns its result (or throws its
 // exception).
-template<typename T>
-T await(QFuture<T> future)
+template<typename T> T await(QFuture<T> future)
 {
     while (!future.isFinished())
         QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
