@@ -1,5 +1,6 @@
 #include "workspace/workspace_state.h"
 
+#include <QFutureWatcher>
 #include <QtConcurrent/QtConcurrentRun>
 
 #include "quorvel/toolkit/plugins.h"
@@ -113,18 +114,24 @@ void WorkspaceState::lowerInBackground()
     if (days.isEmpty())
         return;
     m_lowering = true;
-    QtConcurrent::run([days] {
-        std::vector<LoweredDay> lowered;
-        lowered.reserve(size_t(days.size()));
-        for (const TaskList::Day &day : days)
-            lowered.push_back(TaskIndex::lower(day));
-        return lowered;
-    }).then(this, [this, days](std::vector<LoweredDay> lowered) {
+    // A watcher owned by the state, not a continuation: when the state goes first, the
+    // watcher goes with it and the pass's result is simply dropped.
+    auto *watcher = new QFutureWatcher<std::vector<LoweredDay>>(this);
+    connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher, days] {
+        std::vector<LoweredDay> lowered = watcher->future().takeResult();
+        watcher->deleteLater();
         for (qsizetype d = 0; d < days.size(); ++d)
             m_index.addLowered(days[d], std::move(lowered[size_t(d)]));
         m_lowering = false;
         lowerInBackground();
     });
+    watcher->setFuture(QtConcurrent::run([days] {
+        std::vector<LoweredDay> lowered;
+        lowered.reserve(size_t(days.size()));
+        for (const TaskList::Day &day : days)
+            lowered.push_back(TaskIndex::lower(day));
+        return lowered;
+    }));
 }
 
 void WorkspaceState::apply(unsigned changes)

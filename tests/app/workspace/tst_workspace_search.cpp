@@ -1,5 +1,7 @@
+#include <QSemaphore>
 #include <QSignalSpy>
 #include <QTest>
+#include <QThreadPool>
 
 #include "workspace_fixture.h"
 
@@ -212,6 +214,28 @@ private Q_SLOTS:
         s.start();
         QTRY_VERIFY(!s.isLoading());
         QVERIFY(s.showsSearchResults());
+    }
+
+    // Text is lowered on the global pool after each load. A search before that pass ends lowers
+    // what it needs itself, and the state may go while the pass is still queued or running:
+    // its late result is dropped.
+    void searchAndTeardownWhileTextIsLoweredElsewhere()
+    {
+        QThreadPool *pool = QThreadPool::globalInstance();
+        QSemaphore release;
+        // Every pool thread waits, so the pass cannot start before the state is gone.
+        for (int i = 0; i < pool->maxThreadCount(); ++i)
+            pool->start([&release] { release.acquire(); });
+        {
+            Workspace w;
+            w.seed(searchRows(), {QStringLiteral("2025-03-05")});
+            WorkspaceState &s = w.startAndLoad();
+            s.setSearchText(QStringLiteral("report"));
+            QCOMPARE(s.searchResults().size(), 4);
+        }
+        release.release(pool->maxThreadCount());
+        QVERIFY(pool->waitForDone(10000));
+        Workspace::settle();
     }
 
     void scopeLabels()
