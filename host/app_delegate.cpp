@@ -37,10 +37,20 @@ void AppDelegate::applicationDidFinishLaunching()
     // 5.
     installNotificationHandler(messenger, {m_services.notificationCenter, m_services.notificationSettings,
                                            m_services.clock.get()});
-    // Activation rule: coming to the front with the window hidden shows it.
-    connect(qApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
-        if (state == Qt::ApplicationActive)
+    // Activation rule: coming to the front with the window hidden shows it. Judged a moment
+    // later: a right click on the tray icon can make us active before its menu is open, and
+    // that is no coming to the front.
+    m_activationCheck.setSingleShot(true);
+    m_activationCheck.setInterval(150);
+    connect(&m_activationCheck, &QTimer::timeout, this, [this] {
+        if (QGuiApplication::applicationState() == Qt::ApplicationActive)
             applicationDidBecomeActive();
+    });
+    connect(qApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
+        if (state == Qt::ApplicationActive && m_mainWindow && !m_mainWindow->isVisible())
+            m_activationCheck.start();
+        else
+            m_activationCheck.stop();
     });
     // 7. Our presence while the window is hidden.
     m_tray = new TrayIcon([this] { showMainWindow(); }, m_mainWindow, this);

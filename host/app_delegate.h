@@ -2,6 +2,7 @@
 
 #include <QObject>
 #include <QPointer>
+#include <QTimer>
 #include <QVariantMap>
 
 #include <memory>
@@ -49,6 +50,7 @@ private:
     Services m_services;
     WindowMenu *m_windowMenu = nullptr;
     TrayIcon *m_tray = nullptr;
+    QTimer m_activationCheck;
 };
 
 } // namespace quorvel::host
