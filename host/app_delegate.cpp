@@ -12,7 +12,9 @@
 namespace quorvel::host {
 
 AppDelegate::AppDelegate(MainWindow *mainWindow, Services services, QObject *parent)
-    : QObject(parent), m_mainWindow(mainWindow), m_services(std::move(services))
+    : QObject(parent)
+    , m_mainWindow(mainWindow)
+    , m_services(std::move(services))
 {
 }
 
@@ -35,8 +37,8 @@ void AppDelegate::applicationDidFinishLaunching()
     // 4.
     installVersionHandler(messenger, m_services.bundleInformation);
     // 5.
-    installNotificationHandler(messenger, {m_services.notificationCenter, m_services.notificationSettings,
-                                           m_services.clock.get()});
+    installNotificationHandler(
+        messenger, {m_services.notificationCenter, m_services.notificationSettings, m_services.clock.get()});
     // Activation rule: coming to the front with the window hidden shows it. Judged a moment
     // later: a right click on the tray icon can make us active before its menu is open, and
     // that is no coming to the front.

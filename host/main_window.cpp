@@ -10,7 +10,8 @@
 
 namespace quorvel::host {
 
-MainWindow::MainWindow(QRect initialFrame, QString appLibraryPath, QWidget *parent) : QMainWindow(parent)
+MainWindow::MainWindow(QRect initialFrame, QString appLibraryPath, QWidget *parent)
+    : QMainWindow(parent)
 {
     setObjectName(QStringLiteral("mainWindow"));
     setWindowTitle(QStringLiteral("Quorvel"));
@@ -50,7 +51,8 @@ MainWindow::MainWindow(QRect initialFrame, QString appLibraryPath, QWidget *pare
     // Not quit(): that first closes every window and gives up when one refuses, and ours
     // refuses (it hides); with the tray icon's window also up, quitting then depended on
     // the order Qt happened to visit them in.
-    connect(m_quit, &QAction::triggered, qApp, [] { QCoreApplication::exit(0); }, Qt::QueuedConnection);
+    connect(
+        m_quit, &QAction::triggered, qApp, [] { QCoreApplication::exit(0); }, Qt::QueuedConnection);
 
     m_close = new QAction(QStringLiteral("Close Window"), this);
     m_close->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_W));

@@ -9,16 +9,19 @@ namespace quorvel::host {
 namespace {
 // Asking for the tray is one round trip to the X server: cheap enough to repeat.
 constexpr int lookAgainMs = 2000;
-}
+} // namespace
 
 TrayIcon::TrayIcon(std::function<void()> showMainWindow, QWidget *menuParent, QObject *parent)
-    : QObject(parent), m_showMainWindow(std::move(showMainWindow)), m_menu(new QMenu(menuParent))
+    : QObject(parent)
+    , m_showMainWindow(std::move(showMainWindow))
+    , m_menu(new QMenu(menuParent))
 {
     connect(m_menu->addAction(QStringLiteral("Show Quorvel")), &QAction::triggered, this,
             [this] { m_showMainWindow(); });
     // Ends the program the way the main window's "Quit" does (exit, not quit()).
-    connect(m_menu->addAction(QStringLiteral("Quit")), &QAction::triggered, qApp,
-            [] { QCoreApplication::exit(0); }, Qt::QueuedConnection);
+    connect(
+        m_menu->addAction(QStringLiteral("Quit")), &QAction::triggered, qApp,
+        [] { QCoreApplication::exit(0); }, Qt::QueuedConnection);
     m_lookAgain.setInterval(lookAgainMs);
     connect(&m_lookAgain, &QTimer::timeout, this, [this] {
         if (tryShow())

@@ -43,7 +43,8 @@ WindowMenu::WindowMenu(std::function<void()> showMainWindow, QWidget *parent)
     // Also from our other windows. A hidden main window takes its menu bar, and so this
     // shortcut, with it: the tray icon is the way back then.
     m_mainWindow->setShortcutContext(Qt::ApplicationShortcut);
-    connect(m_mainWindow, &QAction::triggered, this, [showMainWindow = std::move(showMainWindow)] { showMainWindow(); });
+    connect(m_mainWindow, &QAction::triggered, this,
+            [showMainWindow = std::move(showMainWindow)] { showMainWindow(); });
 
     connect(this, &QMenu::aboutToShow, this, &WindowMenu::refreshWindowList);
 }

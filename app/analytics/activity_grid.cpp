@@ -28,7 +28,8 @@ ActivityGridLayout layoutGrid(QDate firstDay, int dayCount)
     layout.leadingEmptyCells = leadingEmptyCells(firstDay);
     layout.dayCount = dayCount;
     layout.cellCount = layout.leadingEmptyCells + dayCount;
-    layout.columnCount = (layout.cellCount + ActivityGridLayout::rowsPerColumn - 1) / ActivityGridLayout::rowsPerColumn;
+    layout.columnCount =
+        (layout.cellCount + ActivityGridLayout::rowsPerColumn - 1) / ActivityGridLayout::rowsPerColumn;
     return layout;
 }
 

@@ -16,7 +16,8 @@ QString durationLabel(qint64 seconds)
 
 QList<FocusMetric> focusMetrics(const AnalyticsFigures &figures)
 {
-    const QString average = figures.averageSeconds ? durationLabel(*figures.averageSeconds) : QStringLiteral("0m");
+    const QString average =
+        figures.averageSeconds ? durationLabel(*figures.averageSeconds) : QStringLiteral("0m");
     return {
         {durationLabel(figures.totalFocusSeconds), QStringLiteral("total focus")},
         {QString::number(figures.sessionCount),

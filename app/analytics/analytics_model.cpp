@@ -8,15 +8,15 @@ namespace quorvel {
 
 using namespace analytics;
 
-AnalyticsModel::AnalyticsModel(TaskList tasks, QList<FocusSession> sessions,
-                               QList<ProjectFolder> projects, QString projectId,
-                               std::shared_ptr<const toolkit::Clock> clock, QObject *parent)
-    : QObject(parent),
-      m_tasks(std::move(tasks)),
-      m_sessions(std::move(sessions)),
-      m_projects(std::move(projects)),
-      m_clock(std::move(clock)),
-      m_projectId(std::move(projectId))
+AnalyticsModel::AnalyticsModel(TaskList tasks, QList<FocusSession> sessions, QList<ProjectFolder> projects,
+                               QString projectId, std::shared_ptr<const toolkit::Clock> clock,
+                               QObject *parent)
+    : QObject(parent)
+    , m_tasks(std::move(tasks))
+    , m_sessions(std::move(sessions))
+    , m_projects(std::move(projects))
+    , m_clock(std::move(clock))
+    , m_projectId(std::move(projectId))
 {
     const QDate now = today();
     m_from = monthsBefore(now, 2);

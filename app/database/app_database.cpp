@@ -12,7 +12,8 @@ DatabaseConnection AppDatabase::openConnection(std::shared_ptr<toolkit::Document
 }
 
 AppDatabase::AppDatabase(DatabaseConnection connection, QObject *parent)
-    : QObject(parent), m_worker(std::make_unique<DatabaseWorker>(std::move(connection)))
+    : QObject(parent)
+    , m_worker(std::make_unique<DatabaseWorker>(std::move(connection)))
 {
 }
 

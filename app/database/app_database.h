@@ -22,7 +22,10 @@ namespace quorvel {
 class DatabaseError : public std::runtime_error {
 public:
     DatabaseError(const QString &message, int sqliteCode = 0, const QString &filePath = {})
-        : std::runtime_error(message.toStdString()), m_message(message), m_code(sqliteCode), m_path(filePath)
+        : std::runtime_error(message.toStdString())
+        , m_message(message)
+        , m_code(sqliteCode)
+        , m_path(filePath)
     {
     }
     const QString &message() const { return m_message; }
@@ -62,8 +65,7 @@ public:
     // Tasks and projects.
     QFuture<TaskList> getAllTasks();
     QFuture<qint64> createTask(const TasksTableCompanion &row);
-    QFuture<qint64> updateTaskFields(const QString &id,
-                                     std::optional<QString> title = std::nullopt,
+    QFuture<qint64> updateTaskFields(const QString &id, std::optional<QString> title = std::nullopt,
                                      std::optional<QString> notes = std::nullopt,
                                      std::optional<QString> richNotes = std::nullopt,
                                      std::optional<bool> isCompleted = std::nullopt);

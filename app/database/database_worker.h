@@ -24,14 +24,12 @@ public:
     ~DatabaseWorker();
     Q_DISABLE_COPY_MOVE(DatabaseWorker)
 
-    template<typename T, typename Job>
-    QFuture<T> run(Job job);
+    template<typename T, typename Job> QFuture<T> run(Job job);
 
     QString filePath() const { return m_session->filePath(); }
 
 private:
-    template<typename T>
-    struct Outcome {
+    template<typename T> struct Outcome {
         std::optional<T> value;
         std::exception_ptr error;
     };
@@ -41,8 +39,7 @@ private:
     std::unique_ptr<StoreSession> m_session;
 };
 
-template<typename T, typename Job>
-QFuture<T> DatabaseWorker::run(Job job)
+template<typename T, typename Job> QFuture<T> DatabaseWorker::run(Job job)
 {
     using Stored = std::conditional_t<std::is_void_v<T>, bool, T>;
     auto promise = std::make_shared<QPromise<T>>();

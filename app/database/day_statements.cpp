@@ -11,8 +11,8 @@ namespace {
 void insertStandupDay(SqliteDatabase &db, const QString &date)
 {
     // The conflict clause leaves created_at of a recorded day as it was.
-    SqliteStatement insert = db.prepare(
-        "INSERT INTO \"standup_days\" (\"date\") VALUES (?) ON CONFLICT(\"date\") DO UPDATE SET \"date\" = excluded.\"date\"");
+    SqliteStatement insert = db.prepare("INSERT INTO \"standup_days\" (\"date\") VALUES (?) ON "
+                                        "CONFLICT(\"date\") DO UPDATE SET \"date\" = excluded.\"date\"");
     insert.bind(1, date);
     insert.run();
 }
@@ -43,7 +43,8 @@ void recordStandupDay(StoreSession &session, const QString &date)
 
 QStringList getRecordedStandupDays(StoreSession &session)
 {
-    SqliteStatement select = session.db().prepare("SELECT \"date\" FROM \"standup_days\" ORDER BY \"date\" DESC");
+    SqliteStatement select =
+        session.db().prepare("SELECT \"date\" FROM \"standup_days\" ORDER BY \"date\" DESC");
     QStringList days;
     while (select.step())
         days.append(select.text(0));
@@ -66,13 +67,15 @@ void rollOpenItemsForward(StoreSession &session, const QString &fromDate, const 
         existing.insert(targetIds.text(0));
 
     SqliteStatement open = db.prepare(
-        "SELECT \"id\", \"title\", \"date_created\", \"is_blocker\", \"notes\", \"rich_notes\", \"priority\", "
+        "SELECT \"id\", \"title\", \"date_created\", \"is_blocker\", \"notes\", \"rich_notes\", "
+        "\"priority\", "
         "\"project_id\" FROM \"tasks_table\" WHERE \"date_assigned\" = ? AND \"is_completed\" = 0");
     open.bind(1, fromDate);
-    SqliteStatement insert = db.prepare(
-        "INSERT INTO \"tasks_table\" (\"id\", \"title\", \"date_created\", \"date_assigned\", \"date_worked_on\", "
-        "\"is_completed\", \"is_locked\", \"is_blocker\", \"notes\", \"rich_notes\", \"priority\", \"project_id\") "
-        "VALUES (?, ?, ?, ?, ?, 0, 0, ?, ?, ?, ?, ?)");
+    SqliteStatement insert = db.prepare("INSERT INTO \"tasks_table\" (\"id\", \"title\", \"date_created\", "
+                                        "\"date_assigned\", \"date_worked_on\", "
+                                        "\"is_completed\", \"is_locked\", \"is_blocker\", \"notes\", "
+                                        "\"rich_notes\", \"priority\", \"project_id\") "
+                                        "VALUES (?, ?, ?, ?, ?, 0, 0, ?, ?, ?, ?, ?)");
     const QString suffix = QStringLiteral("_roll_") + toDate;
     QList<qint64> inserted;
     while (open.step()) {

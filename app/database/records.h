@@ -64,10 +64,8 @@ struct FocusSession {
 
 // Partial rows. Each field is absent (std::nullopt, not written) or present; a present
 // value of a nullable column is itself optional, where std::nullopt stands for SQL NULL.
-template<typename T>
-using Field = std::optional<T>;
-template<typename T>
-using NullableField = std::optional<std::optional<T>>;
+template<typename T> using Field = std::optional<T>;
+template<typename T> using NullableField = std::optional<std::optional<T>>;
 
 struct TasksTableCompanion {
     Field<QString> id;

@@ -73,9 +73,10 @@ void rebuildTasksTable(SqliteDatabase &db)
             "is_locked, is_blocker, notes, priority ) SELECT id, title, date_created, date_assigned, "
             "COALESCE(date_worked_on, date_assigned) as date_worked_on, is_completed, is_locked, is_blocker, "
             "notes, 0 FROM tasks_backup");
-    db.exec("WITH ranked AS ( SELECT id, ROW_NUMBER() OVER ( PARTITION BY date_assigned, is_blocker ORDER BY "
-            "date_created ) - 1 as new_priority FROM tasks_table ) UPDATE tasks_table SET priority = ( SELECT "
-            "new_priority FROM ranked WHERE ranked.id = tasks_table.id )");
+    db.exec(
+        "WITH ranked AS ( SELECT id, ROW_NUMBER() OVER ( PARTITION BY date_assigned, is_blocker ORDER BY "
+        "date_created ) - 1 as new_priority FROM tasks_table ) UPDATE tasks_table SET priority = ( SELECT "
+        "new_priority FROM ranked WHERE ranked.id = tasks_table.id )");
     db.exec("DROP TABLE IF EXISTS tasks_backup");
 }
 
@@ -88,9 +89,10 @@ void refuseForeignFile(SqliteDatabase &db)
         "('tasks_table', 'standup_days', 'project_folders', 'focus_sessions') "
         "AND tbl_name NOT IN ('tasks_table', 'standup_days', 'project_folders', 'focus_sessions')");
     if (tables.step() && tables.integer(0) > 0)
-        throw DatabaseError(QStringLiteral("The file is not a Quorvel database (it holds another program's tables): %1")
-                                .arg(db.path()),
-                            0, db.path());
+        throw DatabaseError(
+            QStringLiteral("The file is not a Quorvel database (it holds another program's tables): %1")
+                .arg(db.path()),
+            0, db.path());
 }
 
 } // namespace

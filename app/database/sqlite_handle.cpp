@@ -7,7 +7,8 @@
 namespace quorvel {
 
 SqliteStatement::SqliteStatement(sqlite3 *db, const char *sql, const QString &path)
-    : m_db(db), m_path(path)
+    : m_db(db)
+    , m_path(path)
 {
     const int rc = sqlite3_prepare_v2(db, sql, -1, &m_stmt, nullptr);
     if (rc != SQLITE_OK)
@@ -21,7 +22,9 @@ SqliteStatement::~SqliteStatement()
 }
 
 SqliteStatement::SqliteStatement(SqliteStatement &&other) noexcept
-    : m_db(other.m_db), m_stmt(other.m_stmt), m_path(std::move(other.m_path))
+    : m_db(other.m_db)
+    , m_stmt(other.m_stmt)
+    , m_path(std::move(other.m_path))
 {
     other.m_stmt = nullptr;
 }
@@ -117,7 +120,8 @@ void SqliteStatement::fail(int rc) const
     throw sqliteError(m_db, rc, what, m_path);
 }
 
-SqliteDatabase::SqliteDatabase(const QString &path) : m_path(path)
+SqliteDatabase::SqliteDatabase(const QString &path)
+    : m_path(path)
 {
     const int rc = sqlite3_open_v2(path.toUtf8().constData(), &m_db,
                                    SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
@@ -140,8 +144,8 @@ void SqliteDatabase::exec(const char *sql)
     const int rc = sqlite3_exec(m_db, sql, nullptr, nullptr, &message);
     sqlite3_free(message);
     if (rc != SQLITE_OK)
-        throw sqliteError(m_db, rc, QStringLiteral("Statement failed (%1)").arg(QString::fromUtf8(sql).left(60)),
-                          m_path);
+        throw sqliteError(
+            m_db, rc, QStringLiteral("Statement failed (%1)").arg(QString::fromUtf8(sql).left(60)), m_path);
 }
 
 qint64 SqliteDatabase::queryInteger(const char *sql)
@@ -160,7 +164,8 @@ qint64 SqliteDatabase::changes() const
     return sqlite3_changes64(m_db);
 }
 
-WriteTransaction::WriteTransaction(SqliteDatabase &db) : m_db(db)
+WriteTransaction::WriteTransaction(SqliteDatabase &db)
+    : m_db(db)
 {
     // IMMEDIATE takes the write lock up front, so a busy file waits in the busy handler
     // instead of failing halfway through.

@@ -33,8 +33,9 @@ void checkHeader(const QString &path)
     if (QFileInfo(path + QStringLiteral("-journal")).size() > 0)
         return;
     if (!file.open(QIODevice::ReadOnly))
-        throw DatabaseError(QStringLiteral("The database file cannot be read: %1 (%2)").arg(path, file.errorString()),
-                            0, path);
+        throw DatabaseError(
+            QStringLiteral("The database file cannot be read: %1 (%2)").arg(path, file.errorString()), 0,
+            path);
     const qint64 size = file.size();
     const QByteArray header = file.read(headerSize);
     if (header.size() < headerSize || !header.startsWith(QByteArrayView("SQLite format 3\0", 16)))
@@ -43,11 +44,13 @@ void checkHeader(const QString &path)
     const uint rawPageSize = (uint(uchar(header[16])) << 8) | uint(uchar(header[17]));
     const qint64 pageSize = rawPageSize == 1 ? 65536 : rawPageSize;
     if (pageSize < 512 || (pageSize & (pageSize - 1)) != 0)
-        throw DatabaseError(QStringLiteral("The database file is damaged (bad page size): %1").arg(path), 11, path);
+        throw DatabaseError(QStringLiteral("The database file is damaged (bad page size): %1").arg(path), 11,
+                            path);
     const quint32 changeCounter = bigEndian32(header, 24);
     const quint32 pageCount = bigEndian32(header, 28);
     const quint32 validFor = bigEndian32(header, 92);
-    if (size % pageSize != 0 || (validFor == changeCounter && pageCount != 0 && qint64(pageCount) * pageSize > size))
+    if (size % pageSize != 0 ||
+        (validFor == changeCounter && pageCount != 0 && qint64(pageCount) * pageSize > size))
         throw DatabaseError(QStringLiteral("The database file is truncated: %1").arg(path), 11, path);
 }
 
@@ -66,8 +69,9 @@ void checkReadsCleanly(SqliteDatabase &db)
         code = error.sqliteCode();
     }
     if (!problem.isEmpty())
-        throw DatabaseError(QStringLiteral("The database file is damaged or unreadable (%1): %2").arg(problem, db.path()),
-                            code, db.path());
+        throw DatabaseError(
+            QStringLiteral("The database file is damaged or unreadable (%1): %2").arg(problem, db.path()),
+            code, db.path());
 }
 
 // Read tuning: these settings change no data and leave the rollback journal and full sync
@@ -96,9 +100,11 @@ QString resolveDatabasePath(const DatabaseConnection &connection)
         throw DatabaseError(QStringLiteral("The documents folder could not be determined"));
     const QString path = QDir(folder).filePath(connection.fileName);
     if (!QDir().mkpath(folder))
-        throw DatabaseError(QStringLiteral("The documents folder could not be created: %1").arg(folder), 0, path);
+        throw DatabaseError(QStringLiteral("The documents folder could not be created: %1").arg(folder), 0,
+                            path);
     if (::access(QFile::encodeName(folder).constData(), W_OK) != 0)
-        throw DatabaseError(QStringLiteral("The documents folder cannot be written: %1").arg(folder), 0, path);
+        throw DatabaseError(QStringLiteral("The documents folder cannot be written: %1").arg(folder), 0,
+                            path);
     return path;
 }
 

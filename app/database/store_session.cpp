@@ -8,7 +8,10 @@
 
 namespace quorvel {
 
-StoreSession::StoreSession(DatabaseConnection connection) : m_connection(std::move(connection)) {}
+StoreSession::StoreSession(DatabaseConnection connection)
+    : m_connection(std::move(connection))
+{
+}
 
 StoreSession::~StoreSession()
 {
@@ -84,7 +87,8 @@ QList<TaskSnapshot::Key> StoreSession::keysForIds(const QStringList &ids)
     QList<TaskSnapshot::Key> keys;
     if (!m_snapshot.isLoaded())
         return keys;
-    SqliteStatement select = db().prepare("SELECT rowid, date_assigned, priority FROM tasks_table WHERE id = ?");
+    SqliteStatement select =
+        db().prepare("SELECT rowid, date_assigned, priority FROM tasks_table WHERE id = ?");
     for (const QString &id : ids) {
         select.reset();
         select.bind(1, id);
@@ -92,7 +96,8 @@ QList<TaskSnapshot::Key> StoreSession::keysForIds(const QStringList &ids)
             continue;
         const qint64 rowid = select.integer(0);
         // A list may name a row twice; it must still come back once.
-        if (std::none_of(keys.cbegin(), keys.cend(), [rowid](const TaskSnapshot::Key &k) { return k.rowid == rowid; }))
+        if (std::none_of(keys.cbegin(), keys.cend(),
+                         [rowid](const TaskSnapshot::Key &k) { return k.rowid == rowid; }))
             keys.append({select.text(1), select.integer(2), rowid});
     }
     return keys;

@@ -21,8 +21,8 @@ struct TaskRow {
 // Texts compare as SQLite's BINARY collation does (UTF-8 bytes, that is code point order).
 extern const char *const taskOrderBy;
 int compareAsSqlite(const QString &a, const QString &b);
-bool taskRowLess(const QString &dateA, qint64 priorityA, qint64 rowidA, const QString &dateB, qint64 priorityB,
-                 qint64 rowidB);
+bool taskRowLess(const QString &dateA, qint64 priorityA, qint64 rowidA, const QString &dateB,
+                 qint64 priorityB, qint64 rowidB);
 
 // Column list "rowid, id, title, ..., project_id" for the reads below.
 extern const char *const taskColumns;

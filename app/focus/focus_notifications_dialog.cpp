@@ -10,7 +10,9 @@
 namespace quorvel {
 
 FocusNotificationsDialog::FocusNotificationsDialog(const FocusPrompt &prompt, QWidget *parent)
-    : QDialog(parent), m_cancel(new QPushButton(prompt.cancelLabel, this)), m_confirm(new QPushButton(prompt.confirmLabel, this))
+    : QDialog(parent)
+    , m_cancel(new QPushButton(prompt.cancelLabel, this))
+    , m_confirm(new QPushButton(prompt.confirmLabel, this))
 {
     setObjectName(QStringLiteral("focusNotificationsDialog"));
     setWindowTitle(prompt.title);
@@ -47,7 +49,10 @@ FocusNotificationsDialog::FocusNotificationsDialog(const FocusPrompt &prompt, QW
     connect(m_confirm, &QPushButton::clicked, this, &QDialog::accept);
 }
 
-DialogFocusPromptAsker::DialogFocusPromptAsker(QWidget *window) : m_window(window) {}
+DialogFocusPromptAsker::DialogFocusPromptAsker(QWidget *window)
+    : m_window(window)
+{
+}
 
 QCoro::Task<bool> DialogFocusPromptAsker::askFocusNotifications(FocusPrompt prompt)
 {

@@ -19,8 +19,8 @@ std::optional<FocusPrompt> focusPromptFor(NotificationPermission status, bool sw
     prompt.title = QStringLiteral("Focus notifications are off");
     prompt.text = QStringLiteral("Enable notifications so Quorvel can tell you when the timer finishes.");
     prompt.cancelLabel = QStringLiteral("Continue without");
-    prompt.confirmLabel = status == NotificationPermission::denied ? QStringLiteral("Open Settings")
-                                                                   : QStringLiteral("Enable");
+    prompt.confirmLabel =
+        status == NotificationPermission::denied ? QStringLiteral("Open Settings") : QStringLiteral("Enable");
     return prompt;
 }
 

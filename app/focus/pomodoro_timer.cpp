@@ -10,7 +10,9 @@ namespace quorvel {
 QString pomodoroClockText(qint64 seconds)
 {
     const qint64 whole = qMax<qint64>(seconds, 0);
-    return QStringLiteral("%1:%2").arg(whole / 60, 2, 10, QLatin1Char('0')).arg(whole % 60, 2, 10, QLatin1Char('0'));
+    return QStringLiteral("%1:%2")
+        .arg(whole / 60, 2, 10, QLatin1Char('0'))
+        .arg(whole % 60, 2, 10, QLatin1Char('0'));
 }
 
 double pomodoroProgress(qint64 remainingSeconds, qint64 lengthSeconds)
@@ -22,7 +24,10 @@ double pomodoroProgress(qint64 remainingSeconds, qint64 lengthSeconds)
 
 PomodoroTimer::PomodoroTimer(RecordHook record, toolkit::AlertSound &alertSound,
                              const NotificationService &notifications, QObject *parent)
-    : QObject(parent), m_record(std::move(record)), m_alertSound(&alertSound), m_notifications(&notifications)
+    : QObject(parent)
+    , m_record(std::move(record))
+    , m_alertSound(&alertSound)
+    , m_notifications(&notifications)
 {
     m_ticker.setInterval(tickIntervalMs);
     m_ticker.setTimerType(Qt::PreciseTimer);

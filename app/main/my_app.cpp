@@ -15,9 +15,10 @@ namespace quorvel {
 
 MyApp::MyApp(AppContext context, bool hasCompletedOnboarding, QWidget *parent,
              std::unique_ptr<AppearanceSource> appearance)
-    : QWidget(parent),
-      m_appearance(appearance ? std::move(appearance) : std::make_unique<PortalAppearanceSource>()),
-      m_context(context), m_navigator(new Navigator(this))
+    : QWidget(parent)
+    , m_appearance(appearance ? std::move(appearance) : std::make_unique<PortalAppearanceSource>())
+    , m_context(context)
+    , m_navigator(new Navigator(this))
 {
     setObjectName(QStringLiteral("myApp"));
     setWindowTitle(applicationTitle);

@@ -12,7 +12,8 @@
 namespace quorvel {
 
 OnboardingWrapper::OnboardingWrapper(AppContext context, QWidget *parent)
-    : QWidget(parent), m_context(context)
+    : QWidget(parent)
+    , m_context(context)
 {
     setObjectName(QStringLiteral("onboardingWrapper"));
     auto *layout = new QVBoxLayout(this);

@@ -15,22 +15,39 @@ namespace {
 constexpr int maxNesting = 16;
 
 enum Closer {
-    star, underscore, twoStars, twoUnderscores,
-    threeStars, twoStarsUnderscore, twoUnderscoresStar, threeUnderscores,
-    underscoreTwoStars, starTwoUnderscores,
-    tildes, backtick, bracketParen, closerCount
+    star,
+    underscore,
+    twoStars,
+    twoUnderscores,
+    threeStars,
+    twoStarsUnderscore,
+    twoUnderscoresStar,
+    threeUnderscores,
+    underscoreTwoStars,
+    starTwoUnderscores,
+    tildes,
+    backtick,
+    bracketParen,
+    closerCount
 };
 
 constexpr std::array<const char16_t *, closerCount> closerText = {
     u"*", u"_", u"**", u"__", u"***", u"**_", u"__*", u"___", u"_**", u"*__", u"~~", u"`", u"](",
 };
 
-bool isSpace(QChar c) { return c == QLatin1Char(' ') || c == QLatin1Char('\t'); }
+bool isSpace(QChar c)
+{
+    return c == QLatin1Char(' ') || c == QLatin1Char('\t');
+}
 
 bool isMarkCharacter(QChar c)
 {
     switch (c.unicode()) {
-    case '*': case '_': case '~': case '`': case ']':
+    case '*':
+    case '_':
+    case '~':
+    case '`':
+    case ']':
         return true;
     default:
         return false;
@@ -51,7 +68,9 @@ NotesAttributes withAttribute(NotesAttributes attributes, QStringView key, Notes
 
 class InlineReader {
 public:
-    InlineReader(QStringView text, NotesLine &line) : m_s(text), m_line(line)
+    InlineReader(QStringView text, NotesLine &line)
+        : m_s(text)
+        , m_line(line)
     {
         const qsizetype n = m_s.size();
         for (qsizetype p = 0; p < n; ++p) {
@@ -236,7 +255,9 @@ private:
                 close = *it;
         }
         if (close >= 0 && close < addressTo && close < to) {
-            return Match{i + 1, textTo, close + 1,
+            return Match{i + 1,
+                         textTo,
+                         close + 1,
                          {NotesAttribute{notes_keys::link.toString(),
                                          m_s.sliced(addressFrom, close - addressFrom).toString()}},
                          true};
@@ -253,7 +274,9 @@ private:
         p = skipSpaces(*quote + 1, to);
         if (p >= to || at(p) != QLatin1Char(')'))
             return {};
-        return Match{i + 1, textTo, p + 1,
+        return Match{i + 1,
+                     textTo,
+                     p + 1,
                      {NotesAttribute{notes_keys::link.toString(),
                                      m_s.sliced(addressFrom, addressTo - addressFrom).toString()}},
                      true};

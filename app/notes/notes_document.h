@@ -34,8 +34,8 @@ struct NotesEmbedField {
 };
 
 struct NotesEmbed {
-    QString type;            // "_type", e.g. "hr"
-    bool isInline = false;   // "_inline"
+    QString type;          // "_type", e.g. "hr"
+    bool isInline = false; // "_inline"
     QList<NotesEmbedField> fields;
     friend bool operator==(const NotesEmbed &, const NotesEmbed &) = default;
 };
@@ -56,7 +56,7 @@ struct NotesLine {
     QList<NotesRun> runs;
     friend bool operator==(const NotesLine &, const NotesLine &) = default;
 
-    QString blockKind() const;   // "block" value, empty when none
+    QString blockKind() const; // "block" value, empty when none
     bool holdsBlockEmbed() const;
 };
 

@@ -77,7 +77,10 @@ std::optional<Json> parseLimited(const QString &text)
 
 enum class Verdict { keep, drop, reject };
 
-bool isTrue(const Json &v) { return v.is_boolean() && v.get<bool>(); }
+bool isTrue(const Json &v)
+{
+    return v.is_boolean() && v.get<bool>();
+}
 
 // Values as the vocabulary lists them. A null (and false for a flag) means "not set"; any
 // other value would be lost on the next save, so the whole read is refused instead.
@@ -86,8 +89,7 @@ Verdict readValue(QStringView key, const Json &v, NotesAttributeValue &out)
     using namespace notes_keys;
     if (v.is_null())
         return Verdict::drop;
-    if (key == bold || key == italic || key == underline || key == strike || key == code
-        || key == checked) {
+    if (key == bold || key == italic || key == underline || key == strike || key == code || key == checked) {
         if (!v.is_boolean())
             return Verdict::reject;
         out = true;

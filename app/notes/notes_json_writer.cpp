@@ -21,13 +21,15 @@ Json attributesJson(const NotesAttributes &attributes)
     Json object = Json::object();
     for (const NotesAttribute &attribute : attributes) {
         Json &slot = object[utf8(attribute.key)];
-        std::visit([&slot](const auto &value) {
-            using T = std::decay_t<decltype(value)>;
-            if constexpr (std::is_same_v<T, QString>)
-                slot = utf8(value);
-            else
-                slot = value;
-        }, attribute.value);
+        std::visit(
+            [&slot](const auto &value) {
+                using T = std::decay_t<decltype(value)>;
+                if constexpr (std::is_same_v<T, QString>)
+                    slot = utf8(value);
+                else
+                    slot = value;
+            },
+            attribute.value);
     }
     return object;
 }

@@ -6,7 +6,10 @@ namespace quorvel {
 
 namespace {
 
-bool isSpace(QChar c) { return c == QLatin1Char(' ') || c == QLatin1Char('\t'); }
+bool isSpace(QChar c)
+{
+    return c == QLatin1Char(' ') || c == QLatin1Char('\t');
+}
 
 QStringView skipSpaces(QStringView s)
 {
@@ -91,7 +94,8 @@ NotesDocument fromMarkdown(const QString &markdown)
                 continue;
             }
             NotesLine line;
-            line.attributes.append(NotesAttribute{notes_keys::block.toString(), notes_blocks::code.toString()});
+            line.attributes.append(
+                NotesAttribute{notes_keys::block.toString(), notes_blocks::code.toString()});
             appendText(line, raw.toString(), {});
             lines.append(std::move(line));
             continue;

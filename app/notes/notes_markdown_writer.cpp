@@ -20,7 +20,10 @@ namespace quorvel {
 
 namespace {
 
-bool isSpace(QChar c) { return c == QLatin1Char(' ') || c == QLatin1Char('\t'); }
+bool isSpace(QChar c)
+{
+    return c == QLatin1Char(' ') || c == QLatin1Char('\t');
+}
 
 bool hasMarker(const NotesAttribute &a)
 {
@@ -75,7 +78,8 @@ private:
         if (!kind.isEmpty())
             writeBlockMarker(line, kind);
         if (const NotesAttributeValue *level = findAttribute(line.attributes, notes_keys::heading)) {
-            if (std::holds_alternative<qint64>(*level) && std::get<qint64>(*level) >= 1 && std::get<qint64>(*level) <= 6)
+            if (std::holds_alternative<qint64>(*level) && std::get<qint64>(*level) >= 1 &&
+                std::get<qint64>(*level) <= 6)
                 m_out += QString(qsizetype(std::get<qint64>(*level)), QLatin1Char('#')) + QLatin1Char(' ');
         }
 
@@ -136,11 +140,10 @@ private:
 
         std::vector<const NotesAttribute *> wanted = markedAttributes(attributes);
         std::size_t keep = 0;
-        while (keep < m_inlineOpen.size() && keep < wanted.size()
-               && contains(wanted, m_inlineOpen[keep]))
+        while (keep < m_inlineOpen.size() && keep < wanted.size() && contains(wanted, m_inlineOpen[keep]))
             ++keep;
-        if (keep > 0 && keep == m_inlineOpen.size() && m_inlineOpen[keep - 1].key == notes_keys::code
-            && wanted.size() > keep)
+        if (keep > 0 && keep == m_inlineOpen.size() && m_inlineOpen[keep - 1].key == notes_keys::code &&
+            wanted.size() > keep)
             --keep; // code must stay innermost, so it closes and opens again after the new ones
 
         for (std::size_t i = m_inlineOpen.size(); i > keep; --i)
@@ -205,14 +208,15 @@ private:
     static QString closingMarker(const NotesAttribute &a)
     {
         if (a.key == notes_keys::link) {
-            const QString address = std::holds_alternative<QString>(a.value) ? std::get<QString>(a.value) : QString();
+            const QString address =
+                std::holds_alternative<QString>(a.value) ? std::get<QString>(a.value) : QString();
             return QLatin1String("](") + address + QLatin1Char(')');
         }
         return openingMarker(a);
     }
 
     QString m_out;
-    QString m_blockOpen;                    // `blockOpen`
+    QString m_blockOpen;                      // `blockOpen`
     std::vector<NotesAttribute> m_inlineOpen; // `inlineOpen`, outermost first
     QString m_pendingSpaces;
 };

@@ -9,10 +9,14 @@
 
 namespace quorvel {
 
-Feature::Feature(const QString &icon, const QString &title, const QString &description, const ThemeProvider &theme,
-                 QWidget *parent)
-    : QWidget(parent), m_theme(theme), m_icon(icon), m_iconLabel(new QLabel(this)),
-      m_title(new QLabel(title, this)), m_description(new QLabel(description, this))
+Feature::Feature(const QString &icon, const QString &title, const QString &description,
+                 const ThemeProvider &theme, QWidget *parent)
+    : QWidget(parent)
+    , m_theme(theme)
+    , m_icon(icon)
+    , m_iconLabel(new QLabel(this))
+    , m_title(new QLabel(title, this))
+    , m_description(new QLabel(description, this))
 {
     m_iconLabel->setObjectName(QStringLiteral("featureIcon"));
     m_iconLabel->setFixedWidth(iconColumnWidth);

@@ -18,7 +18,8 @@ int FeatureFlowLayout::tileWidth(int available)
     return available >= twoColumnWidth ? (available - columnGap) / 2 : available;
 }
 
-FeatureFlowLayout::FeatureFlowLayout(QWidget *parent) : QLayout(parent)
+FeatureFlowLayout::FeatureFlowLayout(QWidget *parent)
+    : QLayout(parent)
 {
     setContentsMargins(0, 0, 0, 0);
 }

@@ -8,7 +8,9 @@
 
 namespace quorvel {
 
-OnboardingPage::OnboardingPage(const ThemeProvider &theme, QWidget *parent) : QWidget(parent), m_theme(theme)
+OnboardingPage::OnboardingPage(const ThemeProvider &theme, QWidget *parent)
+    : QWidget(parent)
+    , m_theme(theme)
 {
     setObjectName(QStringLiteral("onboardingPage"));
     connect(&m_theme, &ThemeProvider::changed, this, qOverload<>(&QWidget::update));
@@ -46,7 +48,9 @@ void OnboardingPage::paintEvent(QPaintEvent *)
     painter.drawPath(path);
 }
 
-CheckBadge::CheckBadge(const ThemeProvider &theme, QWidget *parent) : QWidget(parent), m_theme(theme)
+CheckBadge::CheckBadge(const ThemeProvider &theme, QWidget *parent)
+    : QWidget(parent)
+    , m_theme(theme)
 {
     setObjectName(QStringLiteral("checkBadge"));
     setFixedSize(sizeHint());
@@ -62,9 +66,9 @@ void CheckBadge::paintEvent(QPaintEvent *)
     square.addRoundedRect(QRectF(rect()), 12, 12);
     painter.fillPath(square, scheme.primaryContainer);
     constexpr int glyph = 26;
-    painter.drawPixmap((width() - glyph) / 2, (height() - glyph) / 2,
-                       icons::pixmap(QStringLiteral("check_circle"), scheme.onPrimaryContainer, glyph,
-                                     devicePixelRatioF()));
+    painter.drawPixmap(
+        (width() - glyph) / 2, (height() - glyph) / 2,
+        icons::pixmap(QStringLiteral("check_circle"), scheme.onPrimaryContainer, glyph, devicePixelRatioF()));
 }
 
 } // namespace quorvel

@@ -25,10 +25,14 @@ struct FeatureText {
 
 // Shown in this order.
 constexpr FeatureText features[] = {
-    {"sync", "Tasks that follow through", "Open work rolls into the next day automatically, so nothing gets lost."},
-    {"format_list_bulleted", "A simple standup flow", "Capture daily tasks, blockers, and notes in one focused workspace."},
-    {"schedule", "Complete history", "Return to any past day and search previous tasks whenever you need context."},
-    {"folder", "Organised by project", "Keep each project\u2019s tasks, dates, and progress neatly separated."},
+    {"sync", "Tasks that follow through",
+     "Open work rolls into the next day automatically, so nothing gets lost."},
+    {"format_list_bulleted", "A simple standup flow",
+     "Capture daily tasks, blockers, and notes in one focused workspace."},
+    {"schedule", "Complete history",
+     "Return to any past day and search previous tasks whenever you need context."},
+    {"folder", "Organised by project",
+     "Keep each project\u2019s tasks, dates, and progress neatly separated."},
     {"timer", "Focus and progress", "Use the Pomodoro timer and analytics to understand how work gets done."},
     {"lock", "Private. No account needed.", "Start immediately. Your work stays stored locally on this Mac."},
 };
@@ -43,8 +47,11 @@ QLabel *label(const QString &text, const char *style, QWidget *parent)
 
 } // namespace
 
-OnboardingScreen::OnboardingScreen(std::function<void()> onGetStarted, const AppContext &context, QWidget *parent)
-    : QWidget(parent), m_onGetStarted(std::move(onGetStarted)), m_theme(*context.theme)
+OnboardingScreen::OnboardingScreen(std::function<void()> onGetStarted, const AppContext &context,
+                                   QWidget *parent)
+    : QWidget(parent)
+    , m_onGetStarted(std::move(onGetStarted))
+    , m_theme(*context.theme)
 {
     setObjectName(QStringLiteral("onboardingScreen"));
 
@@ -70,8 +77,9 @@ OnboardingScreen::OnboardingScreen(std::function<void()> onGetStarted, const App
     content->addWidget(heading);
     content->addSpacing(8);
 
-    auto *line = label(QStringLiteral("A quiet place for daily tasks, project history, notes, and focused work."),
-                       "bodyLarge", card);
+    auto *line =
+        label(QStringLiteral("A quiet place for daily tasks, project history, notes, and focused work."),
+              "bodyLarge", card);
     line->setObjectName(QStringLiteral("onboardingLine"));
     line->setProperty("textRole", QStringLiteral("secondary"));
     content->addWidget(line);
@@ -81,8 +89,8 @@ OnboardingScreen::OnboardingScreen(std::function<void()> onGetStarted, const App
     grid->setObjectName(QStringLiteral("featureGrid"));
     auto *flow = new FeatureFlowLayout(grid);
     for (const FeatureText &f : features) {
-        auto *tile = new Feature(QLatin1String(f.icon), QString::fromUtf8(f.title), QString::fromUtf8(f.description),
-                                 m_theme, grid);
+        auto *tile = new Feature(QLatin1String(f.icon), QString::fromUtf8(f.title),
+                                 QString::fromUtf8(f.description), m_theme, grid);
         tile->setObjectName(QStringLiteral("feature_") + QLatin1String(f.icon));
         flow->addWidget(tile);
     }
@@ -102,8 +110,8 @@ OnboardingScreen::OnboardingScreen(std::function<void()> onGetStarted, const App
     auto *row = new QHBoxLayout;
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(16);
-    auto *note = label(QStringLiteral("You can change appearance and notifications later in Settings."), "bodySmall",
-                       card);
+    auto *note = label(QStringLiteral("You can change appearance and notifications later in Settings."),
+                       "bodySmall", card);
     note->setObjectName(QStringLiteral("onboardingNote"));
     row->addWidget(note, 1);
     m_getStarted = new QPushButton(QStringLiteral("Get started"), card);
@@ -147,8 +155,8 @@ OnboardingScreen::OnboardingScreen(std::function<void()> onGetStarted, const App
 
 void OnboardingScreen::tint()
 {
-    m_getStarted->setIcon(
-        icons::icon(QStringLiteral("arrow_forward"), m_theme.current().scheme.onPrimary, m_getStarted->iconSize().width()));
+    m_getStarted->setIcon(icons::icon(QStringLiteral("arrow_forward"), m_theme.current().scheme.onPrimary,
+                                      m_getStarted->iconSize().width()));
 }
 
 } // namespace quorvel

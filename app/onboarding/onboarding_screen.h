@@ -25,7 +25,8 @@ public:
     static constexpr int cardPadding = 36;
 
     // `context.theme` must be set.
-    OnboardingScreen(std::function<void()> onGetStarted, const AppContext &context, QWidget *parent = nullptr);
+    OnboardingScreen(std::function<void()> onGetStarted, const AppContext &context,
+                     QWidget *parent = nullptr);
 
 private:
     void tint();

@@ -6,11 +6,14 @@ namespace quorvel {
 
 NotificationOfferAsker::~NotificationOfferAsker() = default;
 
-QCoro::Task<> offerNotifications(NotificationService service, std::shared_ptr<toolkit::Preferences> preferences,
-                                 std::function<bool()> stillOnScreen, std::shared_ptr<NotificationOfferAsker> asker)
+QCoro::Task<> offerNotifications(NotificationService service,
+                                 std::shared_ptr<toolkit::Preferences> preferences,
+                                 std::function<bool()> stillOnScreen,
+                                 std::shared_ptr<NotificationOfferAsker> asker)
 {
     // 1.
-    if (preferences->boolValue(PreferenceKeys::notificationOnboardingAsked).value_or(false) || !stillOnScreen())
+    if (preferences->boolValue(PreferenceKeys::notificationOnboardingAsked).value_or(false) ||
+        !stillOnScreen())
         co_return;
     // 2.
     preferences->setBool(PreferenceKeys::notificationOnboardingAsked, true);

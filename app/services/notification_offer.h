@@ -21,7 +21,9 @@ public:
 // The one-time offer, run after the workspace's first frame on every start. The flag is
 // written before anything is shown, so the offer appears at most once whatever happens.
 // Failures (a preference write, the channel) reach the caller.
-QCoro::Task<> offerNotifications(NotificationService service, std::shared_ptr<toolkit::Preferences> preferences,
-                                 std::function<bool()> stillOnScreen, std::shared_ptr<NotificationOfferAsker> asker);
+QCoro::Task<> offerNotifications(NotificationService service,
+                                 std::shared_ptr<toolkit::Preferences> preferences,
+                                 std::function<bool()> stillOnScreen,
+                                 std::shared_ptr<NotificationOfferAsker> asker);
 
 } // namespace quorvel

@@ -22,7 +22,8 @@ void OfferAnswer::answer(bool allow)
     Q_EMIT answered(allow);
 }
 
-NotificationOfferDialog::NotificationOfferDialog(QWidget *parent) : QDialog(parent)
+NotificationOfferDialog::NotificationOfferDialog(QWidget *parent)
+    : QDialog(parent)
 {
     setObjectName(QStringLiteral("notificationOfferDialog"));
     setWindowTitle(QStringLiteral("Stay on track"));
@@ -35,7 +36,8 @@ NotificationOfferDialog::NotificationOfferDialog(QWidget *parent) : QDialog(pare
     title->setFont(titleFont);
 
     auto *text = new QLabel(
-        QStringLiteral("Allow Quorvel to notify you when focus sessions finish and send a quiet morning task summary."),
+        QStringLiteral(
+            "Allow Quorvel to notify you when focus sessions finish and send a quiet morning task summary."),
         this);
     text->setObjectName(QStringLiteral("offerText"));
     text->setWordWrap(true);

@@ -40,7 +40,10 @@ private:
 // Asks with a window-modal NotificationOfferDialog over `parent`.
 class DialogNotificationOfferAsker final : public NotificationOfferAsker {
 public:
-    explicit DialogNotificationOfferAsker(QWidget *parent) : m_parent(parent) {}
+    explicit DialogNotificationOfferAsker(QWidget *parent)
+        : m_parent(parent)
+    {
+    }
     QCoro::Task<bool> askToAllowNotifications() override;
 
 private:

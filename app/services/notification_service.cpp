@@ -26,8 +26,10 @@ QVariantMap taskCountArguments(qint64 taskCount)
 }
 } // namespace
 
-NotificationService::NotificationService(toolkit::BinaryMessenger &messenger, toolkit::Preferences &preferences)
-    : m_channel(messenger, channelName), m_preferences(&preferences)
+NotificationService::NotificationService(toolkit::BinaryMessenger &messenger,
+                                         toolkit::Preferences &preferences)
+    : m_channel(messenger, channelName)
+    , m_preferences(&preferences)
 {
 }
 
@@ -37,7 +39,8 @@ NotificationService &NotificationService::instance()
     return *sharedInstance;
 }
 
-void NotificationService::installInstance(toolkit::BinaryMessenger &messenger, toolkit::Preferences &preferences)
+void NotificationService::installInstance(toolkit::BinaryMessenger &messenger,
+                                          toolkit::Preferences &preferences)
 {
     sharedInstance = std::make_unique<NotificationService>(messenger, preferences);
 }

@@ -31,8 +31,10 @@ constexpr std::array<QRgb, appThemeCount> seeds = {
 struct FixedColors {
     QRgb surface, onPrimary, lowest, low, high, divider, menuBorder;
 };
-constexpr FixedColors lightFixed{0xFFFFFFFF, 0xFFFFFFFF, 0xFFFBFBFA, 0xFFF6F6F4, 0xFFEFEFED, 0xFFE3E3DF, 0xFFD8D8D5};
-constexpr FixedColors darkFixed{0xFF161616, 0xFF000000, 0xFF101010, 0xFF181818, 0xFF242424, 0xFF303030, 0xFF383838};
+constexpr FixedColors lightFixed{0xFFFFFFFF, 0xFFFFFFFF, 0xFFFBFBFA, 0xFFF6F6F4,
+                                 0xFFEFEFED, 0xFFE3E3DF, 0xFFD8D8D5};
+constexpr FixedColors darkFixed{0xFF161616, 0xFF000000, 0xFF101010, 0xFF181818,
+                                0xFF242424, 0xFF303030, 0xFF383838};
 
 } // namespace
 

@@ -40,8 +40,8 @@ const std::vector<PaletteEntry> &paletteEntries();
 struct TextStyle {
     int pixelSize = 14;
     int weight = QFont::Normal; // QFont::Weight values, 100..900
-    double letterSpacing = 0; // pixels
-    QColor color; // invalid: the text colour of wherever it is drawn
+    double letterSpacing = 0;   // pixels
+    QColor color;               // invalid: the text colour of wherever it is drawn
 
     // `base` with this style's size, weight and spacing (family and hinting kept).
     QFont font(const QFont &base = QFont()) const;

@@ -5,7 +5,8 @@ namespace quorvel {
 AppearanceSource::~AppearanceSource() = default;
 
 FixedAppearanceSource::FixedAppearanceSource(Brightness brightness, QObject *parent)
-    : AppearanceSource(parent), m_brightness(brightness)
+    : AppearanceSource(parent)
+    , m_brightness(brightness)
 {
 }
 

@@ -126,7 +126,9 @@ double luminanceFromLstar(double lstar)
 QColor colorAtTone(double hue, double chroma, double tone)
 {
     const double luminance = luminanceFromLstar(std::clamp(tone, 0.0, 100.0));
-    auto candidate = [&](double c) { return linearFromOklch(lightnessForLuminance(hue, c, luminance), c, hue); };
+    auto candidate = [&](double c) {
+        return linearFromOklch(lightnessForLuminance(hue, c, luminance), c, hue);
+    };
 
     Vec3 best = candidate(0);
     if (const Vec3 wanted = candidate(chroma); inGamut(wanted)) {

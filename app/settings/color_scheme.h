@@ -27,8 +27,8 @@ struct ColorScheme {
     QColor errorContainer;
     QColor onErrorContainer;
 
-    QColor surface; // screen background
-    QColor onSurface; // text
+    QColor surface;          // screen background
+    QColor onSurface;        // text
     QColor onSurfaceVariant; // secondary text and icons
     QColor surfaceContainerLowest;
     QColor surfaceContainerLow;

@@ -36,7 +36,9 @@ Brightness paletteBrightness()
 }
 
 PortalAppearanceSource::PortalAppearanceSource(QDBusConnection bus, QObject *parent)
-    : AppearanceSource(parent), m_bus(bus), m_brightness(paletteBrightness())
+    : AppearanceSource(parent)
+    , m_bus(bus)
+    , m_brightness(paletteBrightness())
 {
     if (m_bus.isConnected()) {
         m_bus.connect(portalService, portalPath, settingsInterface, QStringLiteral("SettingChanged"), this,
@@ -48,8 +50,8 @@ PortalAppearanceSource::PortalAppearanceSource(QDBusConnection bus, QObject *par
 
 void PortalAppearanceSource::readPortal()
 {
-    QDBusMessage call = QDBusMessage::createMethodCall(portalService, portalPath, settingsInterface,
-                                                       QStringLiteral("Read"));
+    QDBusMessage call =
+        QDBusMessage::createMethodCall(portalService, portalPath, settingsInterface, QStringLiteral("Read"));
     call << appearanceNamespace << colorSchemeKey;
     // Without a portal the first frame must not wait: the palette answers until it does.
     auto *watcher = new QDBusPendingCallWatcher(m_bus.asyncCall(call, 2000), this);
@@ -77,7 +79,8 @@ void PortalAppearanceSource::setPortalValue(uint value)
 
 bool PortalAppearanceSource::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == qApp && (event->type() == QEvent::ApplicationPaletteChange || event->type() == QEvent::ThemeChange))
+    if (watched == qApp &&
+        (event->type() == QEvent::ApplicationPaletteChange || event->type() == QEvent::ThemeChange))
         update();
     return AppearanceSource::eventFilter(watched, event);
 }

@@ -14,7 +14,8 @@ namespace quorvel {
 class QUORVEL_APP_EXPORT PortalAppearanceSource final : public AppearanceSource {
     Q_OBJECT
 public:
-    explicit PortalAppearanceSource(QDBusConnection bus = QDBusConnection::sessionBus(), QObject *parent = nullptr);
+    explicit PortalAppearanceSource(QDBusConnection bus = QDBusConnection::sessionBus(),
+                                    QObject *parent = nullptr);
 
     Brightness brightness() const override { return m_brightness; }
 

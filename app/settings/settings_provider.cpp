@@ -3,7 +3,8 @@
 namespace quorvel {
 
 SettingsProvider::SettingsProvider(toolkit::Preferences &preferences, QObject *parent)
-    : QObject(parent), m_preferences(preferences)
+    : QObject(parent)
+    , m_preferences(preferences)
 {
 }
 

@@ -13,7 +13,9 @@
 namespace quorvel {
 
 ThemeApplier::ThemeApplier(const ThemeProvider &theme, QWidget &root, QObject *parent)
-    : QObject(parent), m_theme(theme), m_root(root)
+    : QObject(parent)
+    , m_theme(theme)
+    , m_root(root)
 {
     m_root.setAutoFillBackground(true);
     m_root.installEventFilter(this);

@@ -5,8 +5,11 @@
 
 namespace quorvel {
 
-ThemeProvider::ThemeProvider(const SettingsProvider &settings, const AppearanceSource &appearance, QObject *parent)
-    : QObject(parent), m_settings(settings), m_brightness(appearance.brightness())
+ThemeProvider::ThemeProvider(const SettingsProvider &settings, const AppearanceSource &appearance,
+                             QObject *parent)
+    : QObject(parent)
+    , m_settings(settings)
+    , m_brightness(appearance.brightness())
 {
     m_light = buildTheme(m_settings, Brightness::light);
     m_dark = buildTheme(m_settings, Brightness::dark);

@@ -16,7 +16,8 @@ class ThemeProvider final : public QObject {
     Q_OBJECT
 public:
     // Rebuilds both themes at every change of `settings`; follows `appearance`.
-    ThemeProvider(const SettingsProvider &settings, const AppearanceSource &appearance, QObject *parent = nullptr);
+    ThemeProvider(const SettingsProvider &settings, const AppearanceSource &appearance,
+                  QObject *parent = nullptr);
 
     const AppThemeData &current() const;
     const AppThemeData &light() const { return m_light; }

@@ -95,7 +95,8 @@ QString themeStyleSheet(const AppThemeData &theme)
     css += QStringLiteral("QLabel[textStyle=\"sectionTitle\"] { color: %1; }\n")
                .arg(cssColor(theme.sectionTitleStyle.color));
 
-    css += QStringLiteral("QLabel[textRole=\"secondary\"] { color: %1; }\n").arg(cssColor(s.onSurfaceVariant));
+    css +=
+        QStringLiteral("QLabel[textRole=\"secondary\"] { color: %1; }\n").arg(cssColor(s.onSurfaceVariant));
     css += QStringLiteral("QLabel[textRole=\"accent\"] { color: %1; }\n").arg(cssColor(s.accentText));
     css += QStringLiteral("QLabel[textRole=\"error\"] { color: %1; }\n").arg(cssColor(s.error));
 
@@ -175,19 +176,21 @@ QString themeStyleSheet(const AppThemeData &theme)
                .arg(cssColor(s.outlineVariant))
                .arg(m.buttonRadius)
                .arg(hover, disabledText);
-    css += QStringLiteral("QPushButton[buttonStyle=\"filled\"] { background-color: %1; color: %2; border: none; "
-                          "font-weight: 600; padding: 6px 14px; }\n"
-                          "QPushButton[buttonStyle=\"filled\"]:hover { background-color: %3; }\n"
-                          "QPushButton[buttonStyle=\"filled\"]:pressed { background-color: %4; }\n"
-                          "QPushButton[buttonStyle=\"filled\"]:disabled { background-color: %5; color: %6; }\n")
-               .arg(cssColor(s.primary), cssColor(onAccent),
-                    cssColor(color::composite(withAlpha(onAccent, 0.08), s.primary)),
-                    cssColor(color::composite(withAlpha(onAccent, 0.12), s.primary)),
-                    cssColor(withAlpha(s.onSurface, 0.12)), disabledText);
-    css += QStringLiteral("QPushButton[buttonStyle=\"tonal\"] { background-color: %1; color: %2; border: none; }\n"
-                          "QPushButton[buttonStyle=\"text\"] { background-color: transparent; color: %3; "
-                          "border: none; }\n"
-                          "QPushButton[buttonStyle=\"text\"]:hover { background-color: %4; }\n")
+    css +=
+        QStringLiteral("QPushButton[buttonStyle=\"filled\"] { background-color: %1; color: %2; border: none; "
+                       "font-weight: 600; padding: 6px 14px; }\n"
+                       "QPushButton[buttonStyle=\"filled\"]:hover { background-color: %3; }\n"
+                       "QPushButton[buttonStyle=\"filled\"]:pressed { background-color: %4; }\n"
+                       "QPushButton[buttonStyle=\"filled\"]:disabled { background-color: %5; color: %6; }\n")
+            .arg(cssColor(s.primary), cssColor(onAccent),
+                 cssColor(color::composite(withAlpha(onAccent, 0.08), s.primary)),
+                 cssColor(color::composite(withAlpha(onAccent, 0.12), s.primary)),
+                 cssColor(withAlpha(s.onSurface, 0.12)), disabledText);
+    css += QStringLiteral(
+               "QPushButton[buttonStyle=\"tonal\"] { background-color: %1; color: %2; border: none; }\n"
+               "QPushButton[buttonStyle=\"text\"] { background-color: transparent; color: %3; "
+               "border: none; }\n"
+               "QPushButton[buttonStyle=\"text\"]:hover { background-color: %4; }\n")
                .arg(cssColor(s.secondaryContainer), cssColor(s.onSecondaryContainer), cssColor(s.accentText),
                     hover);
 

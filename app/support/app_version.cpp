@@ -2,7 +2,10 @@
 
 namespace quorvel {
 
-AppVersion::AppVersion(toolkit::BinaryMessenger &messenger) : m_channel(messenger, channelName) {}
+AppVersion::AppVersion(toolkit::BinaryMessenger &messenger)
+    : m_channel(messenger, channelName)
+{
+}
 
 QCoro::Task<QString> AppVersion::getVersionInfo() const
 {

@@ -20,7 +20,11 @@ namespace {
 // question is answered "no" and nothing is opened.
 class PlaceholderUser final : public WorkspaceUser {
 public:
-    explicit PlaceholderUser(QWidget *screen) : m_offer(screen), m_focusPrompt(screen) {}
+    explicit PlaceholderUser(QWidget *screen)
+        : m_offer(screen)
+        , m_focusPrompt(screen)
+    {
+    }
     QCoro::Task<std::optional<QString>> askProjectName() override { co_return std::nullopt; }
     QCoro::Task<std::optional<RichNotesResult>> editNotes(QString, std::optional<QString>) override
     {
@@ -60,12 +64,14 @@ QString daySummaryHtml(const WorkspaceState &state)
     for (const TasksTableData &task : tasks)
         done += task.isCompleted ? 1 : 0;
 
-    QString html = QStringLiteral("<h1>") + escaped(english.toString(state.selectedDate().date(), QStringLiteral("dddd, d MMMM")))
-                   + QStringLiteral("</h1><p>");
+    QString html = QStringLiteral("<h1>") +
+                   escaped(english.toString(state.selectedDate().date(), QStringLiteral("dddd, d MMMM"))) +
+                   QStringLiteral("</h1><p>");
     html += today ? QStringLiteral("%1 of %2 tasks complete").arg(done).arg(tasks.size())
                   : QStringLiteral("Historical standup \u00B7 changes are saved");
     html += QStringLiteral("</p>");
-    const auto section = [&html](const QString &title, const QList<TasksTableData> &rows, const QString &empty) {
+    const auto section = [&html](const QString &title, const QList<TasksTableData> &rows,
+                                 const QString &empty) {
         html += QStringLiteral("<h3>") + title + QStringLiteral("</h3>");
         if (rows.isEmpty()) {
             html += QStringLiteral("<p>") + empty + QStringLiteral("</p>");
@@ -74,23 +80,28 @@ QString daySummaryHtml(const WorkspaceState &state)
         html += QStringLiteral("<ul>");
         for (const TasksTableData &row : rows) {
             const QString title = row.title.isEmpty() ? QStringLiteral("Untitled task") : row.title;
-            html += QStringLiteral("<li>") + (row.isCompleted ? QStringLiteral("\u2713 <s>") + escaped(title) + QStringLiteral("</s>")
-                                                            : escaped(title))
-                    + QStringLiteral("</li>");
+            html += QStringLiteral("<li>") +
+                    (row.isCompleted ? QStringLiteral("\u2713 <s>") + escaped(title) + QStringLiteral("</s>")
+                                     : escaped(title)) +
+                    QStringLiteral("</li>");
         }
         html += QStringLiteral("</ul>");
     };
     section(QStringLiteral("TODAY"), tasks,
-            today ? QStringLiteral("Add the first task for today.") : QStringLiteral("No tasks were recorded."));
+            today ? QStringLiteral("Add the first task for today.")
+                  : QStringLiteral("No tasks were recorded."));
     section(QStringLiteral("BLOCKERS"), blockers,
-            today ? QStringLiteral("Nothing blocking progress.") : QStringLiteral("No blockers were recorded."));
+            today ? QStringLiteral("Nothing blocking progress.")
+                  : QStringLiteral("No blockers were recorded."));
     return html;
 }
 } // namespace
 
 MacosWorkspaceScreen::MacosWorkspaceScreen(const AppContext &context, QWidget *parent)
-    : QWidget(parent), m_context(context), m_user(std::make_unique<PlaceholderUser>(this)),
-      m_state(std::make_unique<WorkspaceState>(
+    : QWidget(parent)
+    , m_context(context)
+    , m_user(std::make_unique<PlaceholderUser>(this))
+    , m_state(std::make_unique<WorkspaceState>(
           AppDatabase::openConnection(context.plugins->documentsFolderPtr(), context.plugins->clockPtr()),
           context.plugins->clockPtr(), NotificationService::instance(), context.plugins->preferencesPtr(),
           context.plugins->alertSound(), *m_user))

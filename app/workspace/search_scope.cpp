@@ -24,7 +24,8 @@ QString searchScopeLabel(SearchScope scope)
 QString searchResultCountText(qsizetype count, const QString &trimmedQuery)
 {
     // Concatenated, not arg(): the query may itself contain "%1".
-    return QString::number(count) + QStringLiteral(" results for \u201C") + trimmedQuery + QStringLiteral("\u201D");
+    return QString::number(count) + QStringLiteral(" results for \u201C") + trimmedQuery +
+           QStringLiteral("\u201D");
 }
 
 } // namespace quorvel

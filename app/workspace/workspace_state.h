@@ -17,9 +17,9 @@
 #include <optional>
 
 #include "database/app_database.h"
-#include "notes/rich_notes_result.h"
 #include "database/records.h"
 #include "focus/pomodoro_timer.h"
+#include "notes/rich_notes_result.h"
 #include "workspace/search_scope.h"
 #include "workspace/task_index.h"
 #include "workspace/task_selection.h"
@@ -61,8 +61,7 @@ class WorkspaceState final : public QObject {
 public:
     WorkspaceState(DatabaseConnection connection, std::shared_ptr<toolkit::Clock> clock,
                    NotificationService &notifications, std::shared_ptr<toolkit::Preferences> preferences,
-                   toolkit::AlertSound &alertSound, WorkspaceUser &user,
-                   QObject *parent = nullptr);
+                   toolkit::AlertSound &alertSound, WorkspaceUser &user, QObject *parent = nullptr);
     ~WorkspaceState() override;
 
     // Lifecycle, called by the screen.
@@ -100,10 +99,10 @@ public:
     void openSettings();
 
     // Selection and toolbar actions, each one state change.
-    void selectDate(const QDateTime &date);               // sidebar history
-    void goToDate(const QDateTime &date);                 // "Go to original date", day view
-    void selectProject(const QString &projectId);         // sidebar project
-    void selectRow(const QString &taskId);                // a row's title clicked
+    void selectDate(const QDateTime &date);       // sidebar history
+    void goToDate(const QDateTime &date);         // "Go to original date", day view
+    void selectProject(const QString &projectId); // sidebar project
+    void selectRow(const QString &taskId);        // a row's title clicked
     void setShowSidebar(bool shown);
     void setSearchOpen(bool open);
     void setSearchText(const QString &text);
@@ -142,7 +141,10 @@ public:
     QString trimmedSearchText() const { return m_searchText.trimmed(); }
     // True while the main area shows search results rather than the day view.
     bool showsSearchResults() const { return !m_isLoading && !trimmedSearchText().isEmpty(); }
-    bool filtersActive() const { return m_searchScope != SearchScope::everything || m_projectFilter.has_value(); }
+    bool filtersActive() const
+    {
+        return m_searchScope != SearchScope::everything || m_projectFilter.has_value();
+    }
     // The name of the selected project, "Work" when it is not in the list.
     QString selectedProjectName() const;
     // Titles typed but not stored yet because the store refused them; kept so that the

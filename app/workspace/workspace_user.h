@@ -32,7 +32,8 @@ public:
 
     // A floating bar with one action that stays until the user acts or dismisses it.
     // onAction runs when the action is pressed, at most once.
-    virtual void showMessageBar(const QString &text, const QString &actionLabel, std::function<void()> onAction) = 0;
+    virtual void showMessageBar(const QString &text, const QString &actionLabel,
+                                std::function<void()> onAction) = 0;
 
     virtual void openFocusSheet() = 0;
     virtual void openAnalytics(const TaskList &tasks, const QList<FocusSession> &sessions,

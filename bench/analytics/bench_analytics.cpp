@@ -76,8 +76,8 @@ void BM_Floor_CountCompletedByDateKey(benchmark::State &state)
     for (auto _ : state) {
         int count = 0;
         for (const TasksTableData &t : h.tasks) {
-            if (t.isCompleted && !t.isBlocker && t.projectId == project && t.dateAssigned >= fromKey
-                && t.dateAssigned <= toKey)
+            if (t.isCompleted && !t.isBlocker && t.projectId == project && t.dateAssigned >= fromKey &&
+                t.dateAssigned <= toKey)
                 ++count;
         }
         benchmark::DoNotOptimize(count);
@@ -90,8 +90,8 @@ void BM_Figures_12Months(benchmark::State &state)
 {
     const History &h = history(state.range(0));
     for (auto _ : state) {
-        auto figures = analytics::computeFigures(h.list, h.sessions, QStringLiteral("work"), QDate(2025, 1, 1),
-                                                 QDate(2025, 12, 31));
+        auto figures = analytics::computeFigures(h.list, h.sessions, QStringLiteral("work"),
+                                                 QDate(2025, 1, 1), QDate(2025, 12, 31));
         benchmark::DoNotOptimize(figures.completedCount);
     }
     state.counters["rows"] = double(h.tasks.size());
@@ -102,7 +102,8 @@ void BM_Figures_12Months(benchmark::State &state)
 void BM_SheetRedraw_12Months(benchmark::State &state)
 {
     const History &h = history(state.range(0));
-    AnalyticsModel model(h.list, h.sessions, h.projects, QStringLiteral("work"), std::make_shared<FixedClock>());
+    AnalyticsModel model(h.list, h.sessions, h.projects, QStringLiteral("work"),
+                         std::make_shared<FixedClock>());
     for (auto _ : state) {
         model.setPreset(12);
         double shade = 0;

@@ -72,24 +72,27 @@ void bindText(sqlite3_stmt *stmt, int index, const QString &text, bool nullWhenE
     sqlite3_bind_text(stmt, index, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT);
 }
 
-const char *const verbs[] = {"Review", "Draft", "Fix", "Plan", "Test", "Refactor", "Document", "Ship", "Sync on",
-                             "Investigate"};
-const char *const things[] = {"login flow", "release notes", "billing export", "search index", "design tokens",
-                              "API pagination", "crash report", "onboarding copy", "CI pipeline", "data migration"};
+const char *const verbs[] = {"Review",   "Draft",    "Fix",  "Plan",    "Test",
+                             "Refactor", "Document", "Ship", "Sync on", "Investigate"};
+const char *const things[] = {"login flow",    "release notes",  "billing export", "search index",
+                              "design tokens", "API pagination", "crash report",   "onboarding copy",
+                              "CI pipeline",   "data migration"};
 
 QString markdownNote(QRandomGenerator &random)
 {
-    return QStringLiteral("## Notes\n\n- [ ] check %1\n- [x] talk to **%2**\n\nSee [ticket](https://example.org/t/%3).\n")
+    return QStringLiteral("## Notes\n\n- [ ] check %1\n- [x] talk to **%2**\n\nSee "
+                          "[ticket](https://example.org/t/%3).\n")
         .arg(QString::fromLatin1(things[random.bounded(10)]), QString::fromLatin1(verbs[random.bounded(10)]))
         .arg(random.bounded(100000));
 }
 
 QString richNote(QRandomGenerator &random)
 {
-    return QStringLiteral("[{\"insert\":\"Notes\"},{\"insert\":\"\\n\",\"attributes\":{\"heading\":2}},"
-                          "{\"insert\":\"check %1\"},{\"insert\":\"\\n\",\"attributes\":{\"list\":\"unchecked\"}},"
-                          "{\"insert\":\"talk to \"},{\"insert\":\"%2\",\"attributes\":{\"b\":true}},"
-                          "{\"insert\":\"\\n\",\"attributes\":{\"list\":\"checked\"}}]")
+    return QStringLiteral(
+               "[{\"insert\":\"Notes\"},{\"insert\":\"\\n\",\"attributes\":{\"heading\":2}},"
+               "{\"insert\":\"check %1\"},{\"insert\":\"\\n\",\"attributes\":{\"list\":\"unchecked\"}},"
+               "{\"insert\":\"talk to \"},{\"insert\":\"%2\",\"attributes\":{\"b\":true}},"
+               "{\"insert\":\"\\n\",\"attributes\":{\"list\":\"checked\"}}]")
         .arg(QString::fromLatin1(things[random.bounded(10)]), QString::fromLatin1(verbs[random.bounded(10)]));
 }
 
@@ -117,11 +120,14 @@ HistoryFile generateHistory(const QString &path, const HistoryShape &shape)
     raw.exec(schema::createFocusSessions);
 
     sqlite3_stmt *insertTask = raw.prepare(
-        "INSERT INTO tasks_table (id, title, date_created, date_assigned, date_worked_on, is_completed, is_locked, "
+        "INSERT INTO tasks_table (id, title, date_created, date_assigned, date_worked_on, is_completed, "
+        "is_locked, "
         "is_blocker, notes, rich_notes, priority, project_id) VALUES (?, ?, ?, ?, ?, ?, 0, ?, ?, ?, ?, ?)");
     sqlite3_stmt *insertDay = raw.prepare("INSERT INTO standup_days (date, created_at) VALUES (?, ?)");
-    sqlite3_stmt *insertProject = raw.prepare("INSERT INTO project_folders (id, name, created_at) VALUES (?, ?, ?)");
-    sqlite3_stmt *insertFocus = raw.prepare("INSERT INTO focus_sessions (id, date, seconds, completed) VALUES (?, ?, ?, ?)");
+    sqlite3_stmt *insertProject =
+        raw.prepare("INSERT INTO project_folders (id, name, created_at) VALUES (?, ?, ?)");
+    sqlite3_stmt *insertFocus =
+        raw.prepare("INSERT INTO focus_sessions (id, date, seconds, completed) VALUES (?, ?, ?, ?)");
 
     QDate day(2016, 1, 4);
     const qint64 startSeconds = QDateTime(day, QTime(9, 0)).toSecsSinceEpoch();
@@ -166,16 +172,19 @@ HistoryFile generateHistory(const QString &path, const HistoryShape &shape)
                 const int tasks = 10 + int(random.bounded(5));
                 const int blockers = 1 + int(random.bounded(3));
                 const auto counted = [&](bool blocker) {
-                    return std::count_if(items.begin(), items.end(), [blocker](const Item &i) { return i.blocker == blocker; });
+                    return std::count_if(items.begin(), items.end(),
+                                         [blocker](const Item &i) { return i.blocker == blocker; });
                 };
                 for (bool blocker : {false, true}) {
                     const int want = blocker ? blockers : tasks;
                     qint64 priority = counted(blocker);
                     for (qint64 n = counted(blocker); n < want; ++n) {
                         Item item;
-                        item.id = QString::number(QDateTime(day, QTime(9, 0)).toMSecsSinceEpoch() * 1000 + ++serial);
-                        item.title = QStringLiteral("%1 %2").arg(QString::fromLatin1(verbs[random.bounded(10)]),
-                                                                 QString::fromLatin1(things[random.bounded(10)]));
+                        item.id = QString::number(QDateTime(day, QTime(9, 0)).toMSecsSinceEpoch() * 1000 +
+                                                  ++serial);
+                        item.title =
+                            QStringLiteral("%1 %2").arg(QString::fromLatin1(verbs[random.bounded(10)]),
+                                                        QString::fromLatin1(things[random.bounded(10)]));
                         item.dateCreated = key;
                         item.blocker = blocker;
                         item.priority = priority++;
@@ -252,7 +261,11 @@ HistoryFile cachedHistory(const HistoryShape &shape)
     history.path = path;
     QFile out(infoPath);
     if (out.open(QIODevice::WriteOnly))
-        out.write(QStringLiteral("%1 %2 %3 %4").arg(history.taskRows).arg(history.firstDay, history.lastDay).arg(history.projects).toUtf8());
+        out.write(QStringLiteral("%1 %2 %3 %4")
+                      .arg(history.taskRows)
+                      .arg(history.firstDay, history.lastDay)
+                      .arg(history.projects)
+                      .toUtf8());
     return history;
 }
 

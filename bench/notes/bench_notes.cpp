@@ -14,14 +14,23 @@ using namespace quorvel;
 
 namespace {
 
-NotesAttribute flag(QStringView key) { return {key.toString(), true}; }
-NotesAttribute kind(QStringView value) { return {QStringLiteral("block"), value.toString()}; }
+NotesAttribute flag(QStringView key)
+{
+    return {key.toString(), true};
+}
+NotesAttribute kind(QStringView value)
+{
+    return {QStringLiteral("block"), value.toString()};
+}
 
 NotesLine textLine(QList<NotesRun> runs, NotesAttributes attributes = {})
 {
     return NotesLine{std::move(attributes), std::move(runs)};
 }
-NotesRun run(const QString &text, NotesAttributes attributes = {}) { return {text, std::nullopt, std::move(attributes)}; }
+NotesRun run(const QString &text, NotesAttributes attributes = {})
+{
+    return {text, std::nullopt, std::move(attributes)};
+}
 
 // About 1 KB of typical notes: a heading, paragraphs with marks and a link, lists, a
 // checklist, a quote and a code block.
@@ -29,23 +38,33 @@ void appendSection(QList<NotesLine> &lines, int n)
 {
     const QString k = QString::number(n);
     lines.append(textLine({run(QStringLiteral("Standup ") + k)}, {{QStringLiteral("heading"), qint64(2)}}));
-    lines.append(textLine({run(QStringLiteral("Yesterday I reviewed the ")), run(QStringLiteral("release notes"), {flag(u"b")}),
-                           run(QStringLiteral(" and the ")), run(QStringLiteral("migration plan"), {flag(u"i")}),
-                           run(QStringLiteral(", see ")),
-                           run(QStringLiteral("the tracker"), {{QStringLiteral("a"), QStringLiteral("https://tracker.example.com/issues/") + k}}),
-                           run(QStringLiteral(" for details. Café, naïve, 日本語 ✓."))}));
+    lines.append(
+        textLine({run(QStringLiteral("Yesterday I reviewed the ")),
+                  run(QStringLiteral("release notes"), {flag(u"b")}), run(QStringLiteral(" and the ")),
+                  run(QStringLiteral("migration plan"), {flag(u"i")}), run(QStringLiteral(", see ")),
+                  run(QStringLiteral("the tracker"),
+                      {{QStringLiteral("a"), QStringLiteral("https://tracker.example.com/issues/") + k}}),
+                  run(QStringLiteral(" for details. Café, naïve, 日本語 ✓."))}));
     for (int i = 0; i < 3; ++i)
-        lines.append(textLine({run(QStringLiteral("Item ") + QString::number(i) + QStringLiteral(" with "),
-                                   {}), run(QStringLiteral("code()"), {flag(u"c")})}, {kind(u"ul")}));
+        lines.append(
+            textLine({run(QStringLiteral("Item ") + QString::number(i) + QStringLiteral(" with "), {}),
+                      run(QStringLiteral("code()"), {flag(u"c")})},
+                     {kind(u"ul")}));
     for (int i = 0; i < 3; ++i)
-        lines.append(textLine({run(QStringLiteral("Step ") + QString::number(i) + QStringLiteral(" of the plan"))}, {kind(u"ol")}));
+        lines.append(
+            textLine({run(QStringLiteral("Step ") + QString::number(i) + QStringLiteral(" of the plan"))},
+                     {kind(u"ol")}));
     lines.append(textLine({run(QStringLiteral("Ship it"))}, {kind(u"cl"), flag(u"checked")}));
     lines.append(textLine({run(QStringLiteral("Write the summary"), {flag(u"u")})}, {kind(u"cl")}));
-    lines.append(textLine({run(QStringLiteral("Blocked on "), {flag(u"s")}), run(QStringLiteral("nothing any more"))}, {kind(u"quote")}));
-    lines.append(textLine({run(QStringLiteral("for (auto &task : tasks) schedule(task);"))}, {kind(u"code")}));
+    lines.append(
+        textLine({run(QStringLiteral("Blocked on "), {flag(u"s")}), run(QStringLiteral("nothing any more"))},
+                 {kind(u"quote")}));
+    lines.append(
+        textLine({run(QStringLiteral("for (auto &task : tasks) schedule(task);"))}, {kind(u"code")}));
     lines.append(textLine({run(QStringLiteral("return tasks.size();"))}, {kind(u"code")}));
-    lines.append(textLine({run(QStringLiteral("Today: pair on the parser, then the benchmark figures; tomorrow the review "
-                                              "meeting at ten and the retrospective after lunch."))}));
+    lines.append(textLine(
+        {run(QStringLiteral("Today: pair on the parser, then the benchmark figures; tomorrow the review "
+                            "meeting at ten and the retrospective after lunch."))}));
 }
 
 struct Fixture {

@@ -11,7 +11,9 @@ constexpr qint64 longestWaitMs = 24LL * 60 * 60 * 1000;
 } // namespace
 
 DailyScheduler::DailyScheduler(std::shared_ptr<const toolkit::Clock> clock, Deliver deliver, QObject *parent)
-    : QObject(parent), m_clock(std::move(clock)), m_deliver(std::move(deliver))
+    : QObject(parent)
+    , m_clock(std::move(clock))
+    , m_deliver(std::move(deliver))
 {
     m_precise.setSingleShot(true);
     m_precise.setTimerType(Qt::PreciseTimer);

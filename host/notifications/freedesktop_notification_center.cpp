@@ -30,17 +30,22 @@ FreedesktopNotificationCenter::FreedesktopNotificationCenter(QDBusConnection bus
                                                              std::shared_ptr<const toolkit::Clock> clock,
                                                              std::shared_ptr<toolkit::AlertSound> sound,
                                                              QObject *parent)
-    : QObject(parent), m_bus(std::move(bus)), m_store(std::move(store)), m_state(m_store.load()),
-      m_sound(std::move(sound)),
-      m_scheduler(new DailyScheduler(
-          std::move(clock), [this](const NotificationRequest &r) { present(r, [](const QString &) {}); }, this))
+    : QObject(parent)
+    , m_bus(std::move(bus))
+    , m_store(std::move(store))
+    , m_state(m_store.load())
+    , m_sound(std::move(sound))
+    , m_scheduler(new DailyScheduler(
+          std::move(clock), [this](const NotificationRequest &r) { present(r, [](const QString &) {}); },
+          this))
 {
     m_scheduler->setPending(m_state.pending);
 }
 
 FreedesktopNotificationCenter::~FreedesktopNotificationCenter() = default;
 
-void FreedesktopNotificationCenter::getAuthorizationStatus(std::function<void(AuthorizationStatus)> completion)
+void FreedesktopNotificationCenter::getAuthorizationStatus(
+    std::function<void(AuthorizationStatus)> completion)
 {
     completion(m_state.authorization);
 }
@@ -73,7 +78,8 @@ void FreedesktopNotificationCenter::addRequest(const NotificationRequest &reques
         present(request, std::move(completion));
         return;
     }
-    m_state.pending.removeIf([&](const NotificationRequest &r) { return r.identifier == request.identifier; });
+    m_state.pending.removeIf(
+        [&](const NotificationRequest &r) { return r.identifier == request.identifier; });
     m_state.pending.append(request);
     m_scheduler->setPending(m_state.pending);
     completion(persist());

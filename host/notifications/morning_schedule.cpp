@@ -6,12 +6,9 @@ namespace quorvel::host {
 
 namespace {
 const std::array<QString, 7> morningLines = {
-    QStringLiteral("Start small. Momentum will follow."),
-    QStringLiteral("One clear task at a time."),
-    QStringLiteral("Make today quietly productive."),
-    QStringLiteral("Progress beats perfection."),
-    QStringLiteral("Protect your focus this morning."),
-    QStringLiteral("A calm plan makes a strong day."),
+    QStringLiteral("Start small. Momentum will follow."), QStringLiteral("One clear task at a time."),
+    QStringLiteral("Make today quietly productive."),     QStringLiteral("Progress beats perfection."),
+    QStringLiteral("Protect your focus this morning."),   QStringLiteral("A calm plan makes a strong day."),
     QStringLiteral("Finish what matters most."),
 };
 } // namespace

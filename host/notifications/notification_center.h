@@ -45,7 +45,8 @@ public:
     // `error` is empty when the outcome came without one.
     virtual void requestAuthorization(std::function<void(bool granted, QString error)> completion) = 0;
     // `error` is empty when the request was accepted.
-    virtual void addRequest(const NotificationRequest &request, std::function<void(QString error)> completion) = 0;
+    virtual void addRequest(const NotificationRequest &request,
+                            std::function<void(QString error)> completion) = 0;
     virtual void removePendingRequests(const QStringList &identifiers) = 0;
 };
 

@@ -72,7 +72,8 @@ void handleNotificationCall(const NotificationHandlerContext &context, const too
     const QString &method = call.method;
 
     if (method == QLatin1String("status")) {
-        center.getAuthorizationStatus([result](AuthorizationStatus status) { result.success(statusText(status)); });
+        center.getAuthorizationStatus(
+            [result](AuthorizationStatus status) { result.success(statusText(status)); });
     } else if (method == QLatin1String("request")) {
         // The error that may come with the outcome is not the caller's business.
         center.requestAuthorization([result](bool granted, const QString &) { result.success(granted); });
@@ -85,7 +86,8 @@ void handleNotificationCall(const NotificationHandlerContext &context, const too
         NotificationRequest request;
         request.identifier = QUuid::createUuid().toString(QUuid::WithoutBraces);
         request.title = textArgument(arguments, QStringLiteral("title"), QStringLiteral("Quorvel"));
-        request.body = textArgument(arguments, QStringLiteral("body"), QStringLiteral("Focus session complete."));
+        request.body =
+            textArgument(arguments, QStringLiteral("body"), QStringLiteral("Focus session complete."));
         center.addRequest(request, [result](const QString &error) { result.success(error.isEmpty()); });
     } else if (method == QLatin1String("scheduleMorning")) {
         const NotificationRequest request = morningRequest(argumentMap(call.arguments), context.clock->now());

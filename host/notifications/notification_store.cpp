@@ -99,7 +99,10 @@ NotificationState parse(const QByteArray &bytes)
 
 } // namespace
 
-NotificationStore::NotificationStore(QString filePath) : m_filePath(std::move(filePath)) {}
+NotificationStore::NotificationStore(QString filePath)
+    : m_filePath(std::move(filePath))
+{
+}
 
 QString NotificationStore::defaultFilePath()
 {
@@ -124,8 +127,8 @@ NotificationState NotificationStore::load() const
         reason = file.errorString();
     }
     // Keep the bytes for whoever wants to look at them; start afresh beside them.
-    const QString aside = m_filePath + QStringLiteral(".damaged-")
-        + QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
+    const QString aside = m_filePath + QStringLiteral(".damaged-") +
+                          QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
     const bool moved = QFile::rename(m_filePath, aside);
     qCWarning(lcNotificationStore).noquote()
         << "Notification data" << m_filePath << "could not be read (" + reason + ");"

@@ -7,7 +7,8 @@
 namespace quorvel::host {
 
 CanberraAlertSound::CanberraAlertSound(const char *eventId, const char *description)
-    : m_eventId(eventId), m_description(description)
+    : m_eventId(eventId)
+    , m_description(description)
 {
     if (ca_context_create(&m_context) != CA_SUCCESS)
         m_context = nullptr;
@@ -23,10 +24,8 @@ CanberraAlertSound::~CanberraAlertSound()
 
 void CanberraAlertSound::play()
 {
-    if (m_context
-        && ca_context_play(m_context, 0, CA_PROP_EVENT_ID, m_eventId, CA_PROP_EVENT_DESCRIPTION,
-                           m_description, nullptr)
-               == CA_SUCCESS)
+    if (m_context && ca_context_play(m_context, 0, CA_PROP_EVENT_ID, m_eventId, CA_PROP_EVENT_DESCRIPTION,
+                                     m_description, nullptr) == CA_SUCCESS)
         return;
     // beep() needs a widget application; a console program has nothing to fall back to.
     if (qobject_cast<QApplication *>(QCoreApplication::instance()))

@@ -17,7 +17,8 @@ constexpr int activateTimeoutMs = 5000;
 void ApplicationActivation::Activate(const QVariantMap &)
 {
     // Answer the caller first; showing the window can wait for the next turn of the loop.
-    QMetaObject::invokeMethod(this, [this] { m_onActivate(); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [this] { m_onActivate(); }, Qt::QueuedConnection);
 }
 
 void ApplicationActivation::Open(const QStringList &, const QVariantMap &platformData)
@@ -25,13 +26,16 @@ void ApplicationActivation::Open(const QStringList &, const QVariantMap &platfor
     Activate(platformData);
 }
 
-void ApplicationActivation::ActivateAction(const QString &, const QVariantList &, const QVariantMap &platformData)
+void ApplicationActivation::ActivateAction(const QString &, const QVariantList &,
+                                           const QVariantMap &platformData)
 {
     Activate(platformData);
 }
 
 DBusSingleInstance::DBusSingleInstance(QDBusConnection bus, QString serviceName, QString objectPath)
-    : m_bus(std::move(bus)), m_serviceName(std::move(serviceName)), m_objectPath(std::move(objectPath))
+    : m_bus(std::move(bus))
+    , m_serviceName(std::move(serviceName))
+    , m_objectPath(std::move(objectPath))
 {
 }
 
@@ -51,15 +55,17 @@ SingleInstance::Claim DBusSingleInstance::claim(std::function<void()> onActivate
     auto activation = std::make_unique<ApplicationActivation>(std::move(onActivate));
     if (!m_bus.registerObject(m_objectPath, activation.get(), QDBusConnection::ExportAllSlots))
         return Claim::unavailable;
-    const QDBusReply<QDBusConnectionInterface::RegisterServiceReply> reply = m_bus.interface()->registerService(
-        m_serviceName, QDBusConnectionInterface::DontQueueService, QDBusConnectionInterface::DontAllowReplacement);
+    const QDBusReply<QDBusConnectionInterface::RegisterServiceReply> reply =
+        m_bus.interface()->registerService(m_serviceName, QDBusConnectionInterface::DontQueueService,
+                                           QDBusConnectionInterface::DontAllowReplacement);
     if (reply.isValid() && reply.value() == QDBusConnectionInterface::ServiceRegistered) {
         m_activation = std::move(activation);
         return Claim::primary;
     }
     m_bus.unregisterObject(m_objectPath);
     if (!reply.isValid()) {
-        qCWarning(lcSingleInstance).noquote() << "Could not claim" << m_serviceName << ":" << reply.error().message();
+        qCWarning(lcSingleInstance).noquote()
+            << "Could not claim" << m_serviceName << ":" << reply.error().message();
         return Claim::unavailable;
     }
     return Claim::secondary;

@@ -17,7 +17,8 @@ class ApplicationActivation final : public QObject {
     Q_CLASSINFO("D-Bus Interface", "org.freedesktop.Application")
 public:
     explicit ApplicationActivation(std::function<void()> onActivate, QObject *parent = nullptr)
-        : QObject(parent), m_onActivate(std::move(onActivate))
+        : QObject(parent)
+        , m_onActivate(std::move(onActivate))
     {
     }
 

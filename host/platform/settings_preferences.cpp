@@ -61,8 +61,8 @@ std::shared_ptr<SettingsPreferences> SettingsPreferences::open()
 }
 
 SettingsPreferences::SettingsPreferences(QString filePath)
-    : m_filePath(std::move(filePath)),
-      m_settings(std::make_unique<QSettings>(m_filePath, QSettings::IniFormat))
+    : m_filePath(std::move(filePath))
+    , m_settings(std::make_unique<QSettings>(m_filePath, QSettings::IniFormat))
 {
     if (m_settings->status() != QSettings::NoError || !looksLikeText(m_filePath)) {
         m_unreadable = true;
@@ -112,7 +112,8 @@ void SettingsPreferences::setInt(const QString &key, qint64 value)
 void SettingsPreferences::write(const QString &key, const QVariant &value)
 {
     if (m_unreadable)
-        fail(QStringLiteral("The preferences file %1 could not be read earlier, so it is not written").arg(m_filePath));
+        fail(QStringLiteral("The preferences file %1 could not be read earlier, so it is not written")
+                 .arg(m_filePath));
 
     const QFileInfo info(m_filePath);
     if (!QDir().mkpath(info.absolutePath()))
@@ -136,8 +137,8 @@ void SettingsPreferences::write(const QString &key, const QVariant &value)
     bool verified = fsyncPath(tempPath);
     if (verified) {
         QSettings readBack(tempPath, QSettings::IniFormat);
-        verified = readBack.status() == QSettings::NoError
-                   && readBack.value(key).toString() == value.toString();
+        verified =
+            readBack.status() == QSettings::NoError && readBack.value(key).toString() == value.toString();
         const QStringList keys = m_settings->allKeys();
         for (const QString &existing : keys) {
             if (!verified)
@@ -148,9 +149,11 @@ void SettingsPreferences::write(const QString &key, const QVariant &value)
     }
     if (!verified) {
         QFile::remove(tempPath);
-        fail(QStringLiteral("The preferences could not be written to %1 (is the disk full?)").arg(m_filePath));
+        fail(
+            QStringLiteral("The preferences could not be written to %1 (is the disk full?)").arg(m_filePath));
     }
-    if (std::rename(QFile::encodeName(tempPath).constData(), QFile::encodeName(m_filePath).constData()) != 0) {
+    if (std::rename(QFile::encodeName(tempPath).constData(), QFile::encodeName(m_filePath).constData()) !=
+        0) {
         const QString reason = QString::fromLocal8Bit(std::strerror(errno));
         QFile::remove(tempPath);
         fail(QStringLiteral("The preferences file %1 could not be replaced: %2").arg(m_filePath, reason));

@@ -27,8 +27,8 @@ void handleVersionCall(const QVariantMap &information, const toolkit::MethodCall
         result.notImplemented();
         return;
     }
-    const QString line = textValue(information, bundleNameKey) + QStringLiteral(" v")
-        + textValue(information, bundleShortVersionKey);
+    const QString line = textValue(information, bundleNameKey) + QStringLiteral(" v") +
+                         textValue(information, bundleShortVersionKey);
     result.success(line);
 }
 

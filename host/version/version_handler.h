@@ -19,6 +19,7 @@ QVariantMap bundleInformation();
 void handleVersionCall(const QVariantMap &information, const toolkit::MethodCall &call,
                        const toolkit::MethodResult &result);
 
-void installVersionHandler(toolkit::BinaryMessenger &messenger, QVariantMap information = bundleInformation());
+void installVersionHandler(toolkit::BinaryMessenger &messenger,
+                           QVariantMap information = bundleInformation());
 
 } // namespace quorvel::host

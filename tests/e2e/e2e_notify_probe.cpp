@@ -58,7 +58,8 @@ int main(int argc, char *argv[])
     AlwaysPresent delegate;
     services.center->setDelegate(&delegate);
     Messenger messenger;
-    installNotificationHandler(messenger, {services.center.get(), services.settingsOpener.get(), services.clock.get()});
+    installNotificationHandler(messenger,
+                               {services.center.get(), services.settingsOpener.get(), services.clock.get()});
 
     QTimer::singleShot(30000, &app, [] { QCoreApplication::exit(3); });
     auto task = runAndExit(&messenger, args[1], args[2]);

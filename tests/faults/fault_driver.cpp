@@ -13,8 +13,8 @@
 // sync or truncate (once, or from then on with QUORVEL_FAULT_STICKY=1); QUORVEL_CRASH_AT=k
 // ends the process right before the k-th.
 
-#include "quorvel/testing/path_folder.h"
 #include "fault_vfs.h"
+#include "quorvel/testing/path_folder.h"
 #include "store_script.h"
 
 #include <QCoreApplication>
@@ -84,8 +84,9 @@ bool viewMatchesFile(AppDatabase &store, const QString &path)
     sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READONLY, "unix");
     sqlite3_busy_timeout(db, 5000);
     sqlite3_stmt *stmt = nullptr;
-    sqlite3_prepare_v2(db, "SELECT id, title, is_completed, notes, rich_notes, priority, date_assigned FROM tasks_table",
-                       -1, &stmt, nullptr);
+    sqlite3_prepare_v2(
+        db, "SELECT id, title, is_completed, notes, rich_notes, priority, date_assigned FROM tasks_table", -1,
+        &stmt, nullptr);
     QMap<QString, QString> stored;
     while (stmt && sqlite3_step(stmt) == SQLITE_ROW) {
         QStringList fields;
@@ -100,16 +101,18 @@ bool viewMatchesFile(AppDatabase &store, const QString &path)
     sqlite3_close_v2(db);
     QMap<QString, QString> seen;
     for (const TasksTableData &t : shown)
-        seen.insert(t.id, QStringList{t.title, QString::number(int(t.isCompleted)), t.notes.value_or(QStringLiteral("NULL")),
-                                      t.richNotes.value_or(QStringLiteral("NULL")), QString::number(t.priority),
-                                      t.dateAssigned}
+        seen.insert(t.id, QStringList{t.title, QString::number(int(t.isCompleted)),
+                                      t.notes.value_or(QStringLiteral("NULL")),
+                                      t.richNotes.value_or(QStringLiteral("NULL")),
+                                      QString::number(t.priority), t.dateAssigned}
                               .join(QLatin1Char('|')));
     return seen == stored;
 }
 
 std::unique_ptr<AppDatabase> newStore(const QString &folder, const std::shared_ptr<ScriptClock> &clock)
 {
-    return std::make_unique<AppDatabase>(AppDatabase::openConnection(std::make_shared<Folder>(folder), clock));
+    return std::make_unique<AppDatabase>(
+        AppDatabase::openConnection(std::make_shared<Folder>(folder), clock));
 }
 
 // Runs one op (0 is the opening); true when it succeeded.
@@ -131,7 +134,9 @@ bool runOp(std::unique_ptr<AppDatabase> &store, int op, const Options &options,
     }
     if (options.reference) {
         store.reset(); // let go of the file so it can be dumped as it is
-        say(QStringLiteral("ack %1 %2").arg(op).arg(QString::fromLatin1(dumpState(dbPath(options.folder)).hash)));
+        say(QStringLiteral("ack %1 %2")
+                .arg(op)
+                .arg(QString::fromLatin1(dumpState(dbPath(options.folder)).hash)));
         store = newStore(options.folder, clock);
         await(store->getProjects());
     } else {

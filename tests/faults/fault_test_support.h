@@ -66,7 +66,8 @@ inline QStringList splitLines(const QByteArray &out)
 }
 
 // Runs the driver to its end.
-inline DriverRun runDriver(const QStringList &arguments, const QProcessEnvironment &env = QProcessEnvironment::systemEnvironment(),
+inline DriverRun runDriver(const QStringList &arguments,
+                           const QProcessEnvironment &env = QProcessEnvironment::systemEnvironment(),
                            const QString &program = QStringLiteral(QUORVEL_FAULT_DRIVER),
                            const QStringList &prefix = {})
 {

@@ -1,8 +1,8 @@
 #pragma once
 
 // A SQLite VFS that wraps the default one and can fail the k-th write, sync or truncate of
-// any file (the database or its journal), once or from then on, or end the process there. Registered as the default
-// VFS, so the store picks it up without knowing.
+// any file (the database or its journal), once or from then on, or end the process there. Registered as the
+// default VFS, so the store picks it up without knowing.
 
 namespace quorvel::faults {
 

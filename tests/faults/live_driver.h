@@ -51,7 +51,11 @@ public:
     }
 
     qint64 elapsedMs() const { return m_clock.elapsed(); }
-    void send(const QByteArray &line) { m_process.write(line + '\n'); m_process.waitForBytesWritten(); }
+    void send(const QByteArray &line)
+    {
+        m_process.write(line + '\n');
+        m_process.waitForBytesWritten();
+    }
 
     void killNow()
     {

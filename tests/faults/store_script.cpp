@@ -21,7 +21,9 @@ QString longNotes(const QString &seed, int lines)
 {
     QString text;
     for (int i = 0; i < lines; ++i)
-        text += QStringLiteral("- %1 line %2: the quick brown fox checks the release notes again\n").arg(seed).arg(i);
+        text += QStringLiteral("- %1 line %2: the quick brown fox checks the release notes again\n")
+                    .arg(seed)
+                    .arg(i);
     return text;
 }
 
@@ -74,13 +76,15 @@ QList<ScriptOp> buildScript()
         await(db.updateTaskFields(taskId(2), std::nullopt, std::nullopt, std::nullopt, true));
     });
     add(QStringLiteral("notes t03"), [](AppDatabase &db) {
-        await(db.updateTaskFields(taskId(3), std::nullopt, longNotes(QStringLiteral("edited"), 60),
-                                  QStringLiteral("[{\"insert\":\"") + longNotes(QStringLiteral("rich"), 40)
-                                      .replace(QLatin1Char('\n'), QStringLiteral("\\n"))
-                                      + QStringLiteral("\"}]")));
+        await(db.updateTaskFields(
+            taskId(3), std::nullopt, longNotes(QStringLiteral("edited"), 60),
+            QStringLiteral("[{\"insert\":\"") +
+                longNotes(QStringLiteral("rich"), 40).replace(QLatin1Char('\n'), QStringLiteral("\\n")) +
+                QStringLiteral("\"}]")));
     });
     add(QStringLiteral("reorder day 1"), [](AppDatabase &db) {
-        await(db.updateTaskPriorities({taskId(9), taskId(7), taskId(6), taskId(5), taskId(3), taskId(2), taskId(1)}));
+        await(db.updateTaskPriorities(
+            {taskId(9), taskId(7), taskId(6), taskId(5), taskId(3), taskId(2), taskId(1)}));
     });
     // t11 is never touched before, so its full row is known for the undo.
     add(QStringLiteral("delete t11"), [](AppDatabase &db) { await(db.deleteTask(taskId(11))); });
@@ -91,9 +95,11 @@ QList<ScriptOp> buildScript()
         row.richNotes = std::optional<std::optional<QString>>(std::optional<QString>());
         await(db.createTask(row));
     });
-    add(QStringLiteral("record a day"), [](AppDatabase &db) { await(db.recordStandupDay(QStringLiteral("2025-02-28"))); });
+    add(QStringLiteral("record a day"),
+        [](AppDatabase &db) { await(db.recordStandupDay(QStringLiteral("2025-02-28"))); });
     add(QStringLiteral("focus 1500"), [](AppDatabase &db) { await(db.recordFocusSession(true, 1500)); });
-    add(QStringLiteral("carry day 1 to day 2"), [](AppDatabase &db) { await(db.rollOpenItemsForward(day1, day2)); });
+    add(QStringLiteral("carry day 1 to day 2"),
+        [](AppDatabase &db) { await(db.rollOpenItemsForward(day1, day2)); });
     add(QStringLiteral("rename t01 on day 2"), [](AppDatabase &db) {
         await(db.updateTaskFields(rolled(taskId(1), day2), QStringLiteral("Publish the release notes")));
     });
@@ -101,25 +107,27 @@ QList<ScriptOp> buildScript()
         await(db.updateTaskFields(rolled(taskId(3), day2), std::nullopt, std::nullopt, std::nullopt, true));
     });
     add(QStringLiteral("reorder day 2"), [](AppDatabase &db) {
-        await(db.updateTaskPriorities({rolled(taskId(5), day2), rolled(taskId(1), day2), rolled(taskId(3), day2),
-                                       rolled(taskId(6), day2)}));
+        await(db.updateTaskPriorities({rolled(taskId(5), day2), rolled(taskId(1), day2),
+                                       rolled(taskId(3), day2), rolled(taskId(6), day2)}));
     });
     add(QStringLiteral("create t13 on day 2"), [](AppDatabase &db) {
         await(db.createTask(newRow(taskId(13), day2, 20, QStringLiteral("work"), false)));
     });
-    add(QStringLiteral("delete t06 on day 2"), [](AppDatabase &db) { await(db.deleteTask(rolled(taskId(6), day2))); });
+    add(QStringLiteral("delete t06 on day 2"),
+        [](AppDatabase &db) { await(db.deleteTask(rolled(taskId(6), day2))); });
     add(QStringLiteral("focus 300"), [](AppDatabase &db) { await(db.recordFocusSession(false, 300)); });
     add(QStringLiteral("project 2"), [](AppDatabase &db) {
         await(db.createProject(QStringLiteral("1741000000000002"), QStringLiteral("Garden")));
     });
-    add(QStringLiteral("carry day 2 to day 3"), [](AppDatabase &db) { await(db.rollOpenItemsForward(day2, day3)); });
+    add(QStringLiteral("carry day 2 to day 3"),
+        [](AppDatabase &db) { await(db.rollOpenItemsForward(day2, day3)); });
     add(QStringLiteral("notes t13 on day 3"), [](AppDatabase &db) {
-        await(db.updateTaskFields(rolled(taskId(13), day3), std::nullopt, longNotes(QStringLiteral("day three"), 90),
-                                  std::optional<QString>()));
+        await(db.updateTaskFields(rolled(taskId(13), day3), std::nullopt,
+                                  longNotes(QStringLiteral("day three"), 90), std::optional<QString>()));
     });
     add(QStringLiteral("toggle t05 on day 3"), [](AppDatabase &db) {
-        await(db.updateTaskFields(rolled(rolled(taskId(5), day2), day3), std::nullopt, std::nullopt, std::nullopt,
-                                  true));
+        await(db.updateTaskFields(rolled(rolled(taskId(5), day2), day3), std::nullopt, std::nullopt,
+                                  std::nullopt, true));
     });
     return ops;
 }
@@ -128,7 +136,8 @@ class RawConnection {
 public:
     explicit RawConnection(const QString &path)
     {
-        const int rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &m_db, SQLITE_OPEN_READWRITE, "unix");
+        const int rc =
+            sqlite3_open_v2(QFile::encodeName(path).constData(), &m_db, SQLITE_OPEN_READWRITE, "unix");
         if (rc != SQLITE_OK)
             m_error = QString::fromUtf8(sqlite3_errmsg(m_db));
         sqlite3_busy_timeout(m_db, 5000);
@@ -183,9 +192,12 @@ private:
 
 // Each version's tasks_table, as files of that version had it.
 const char *const tasksV1 =
-    "CREATE TABLE \"tasks_table\" (\"id\" TEXT NOT NULL, \"title\" TEXT NOT NULL, \"date_created\" TEXT NOT NULL, "
-    "\"date_assigned\" TEXT NOT NULL, \"date_worked_on\" TEXT NULL, \"is_completed\" INTEGER NOT NULL DEFAULT 0 "
-    "CHECK (\"is_completed\" IN (0, 1)), \"is_locked\" INTEGER NOT NULL DEFAULT 0 CHECK (\"is_locked\" IN (0, 1)), "
+    "CREATE TABLE \"tasks_table\" (\"id\" TEXT NOT NULL, \"title\" TEXT NOT NULL, \"date_created\" TEXT NOT "
+    "NULL, "
+    "\"date_assigned\" TEXT NOT NULL, \"date_worked_on\" TEXT NULL, \"is_completed\" INTEGER NOT NULL "
+    "DEFAULT 0 "
+    "CHECK (\"is_completed\" IN (0, 1)), \"is_locked\" INTEGER NOT NULL DEFAULT 0 CHECK (\"is_locked\" IN "
+    "(0, 1)), "
     "\"is_blocker\" INTEGER NOT NULL DEFAULT 0 CHECK (\"is_blocker\" IN (0, 1)), \"notes\" TEXT NULL, "
     "PRIMARY KEY (\"id\"))";
 
@@ -214,20 +226,24 @@ void makeBaseFile(const QString &path, int version)
     RawConnection db(path);
     db.exec("BEGIN");
     if (version >= 3) {
-        db.exec("CREATE TABLE \"standup_days\" (\"date\" TEXT NOT NULL, \"created_at\" INTEGER NOT NULL DEFAULT "
-                "(CAST(strftime('%s', CURRENT_TIMESTAMP) AS INTEGER)), PRIMARY KEY (\"date\"))");
+        db.exec(
+            "CREATE TABLE \"standup_days\" (\"date\" TEXT NOT NULL, \"created_at\" INTEGER NOT NULL DEFAULT "
+            "(CAST(strftime('%s', CURRENT_TIMESTAMP) AS INTEGER)), PRIMARY KEY (\"date\"))");
         db.exec("INSERT INTO standup_days (date) VALUES ('2025-03-01'), ('2025-03-02')");
     }
     db.exec(tasksV1);
     if (version >= 2)
         db.exec("ALTER TABLE tasks_table ADD COLUMN \"priority\" INTEGER NOT NULL DEFAULT 0");
     if (version >= 4) {
-        db.exec("CREATE TABLE \"project_folders\" (\"id\" TEXT NOT NULL, \"name\" TEXT NOT NULL, \"created_at\" "
-                "INTEGER NOT NULL DEFAULT (CAST(strftime('%s', CURRENT_TIMESTAMP) AS INTEGER)), PRIMARY KEY (\"id\"))");
+        db.exec(
+            "CREATE TABLE \"project_folders\" (\"id\" TEXT NOT NULL, \"name\" TEXT NOT NULL, \"created_at\" "
+            "INTEGER NOT NULL DEFAULT (CAST(strftime('%s', CURRENT_TIMESTAMP) AS INTEGER)), PRIMARY KEY "
+            "(\"id\"))");
         db.exec("ALTER TABLE tasks_table ADD COLUMN \"project_id\" TEXT NOT NULL DEFAULT 'work'");
     }
     if (version >= 5)
-        db.exec("CREATE TABLE \"focus_sessions\" (\"id\" TEXT NOT NULL, \"date\" TEXT NOT NULL, \"seconds\" INTEGER "
+        db.exec("CREATE TABLE \"focus_sessions\" (\"id\" TEXT NOT NULL, \"date\" TEXT NOT NULL, \"seconds\" "
+                "INTEGER "
                 "NOT NULL, \"completed\" INTEGER NOT NULL DEFAULT 0 CHECK (\"completed\" IN (0, 1)), "
                 "PRIMARY KEY (\"id\"))");
     // Twenty rows on three days; day 1 of the script is the last of them, so they are
@@ -235,12 +251,12 @@ void makeBaseFile(const QString &path, int version)
     const char *const days[] = {"2025-03-01", "2025-03-02", "2025-03-03"};
     for (int i = 0; i < 20; ++i) {
         const QByteArray day = days[i % 3];
-        const QByteArray sql = "INSERT INTO tasks_table (id, title, date_created, date_assigned, date_worked_on, "
-                               "is_completed, is_blocker, notes) VALUES ('old" + QByteArray::number(i) + "', 'Old task "
-                               + QByteArray::number(i) + "', '" + day + "', '" + day + "', "
-                               + (i % 2 ? QByteArray("NULL") : "'" + day + "'") + ", " + QByteArray::number(i % 5 == 0)
-                               + ", " + QByteArray::number(i % 7 == 0) + ", '" + longNotes(QString::number(i), 8).toUtf8()
-                               + "')";
+        const QByteArray sql =
+            "INSERT INTO tasks_table (id, title, date_created, date_assigned, date_worked_on, "
+            "is_completed, is_blocker, notes) VALUES ('old" +
+            QByteArray::number(i) + "', 'Old task " + QByteArray::number(i) + "', '" + day + "', '" + day +
+            "', " + (i % 2 ? QByteArray("NULL") : "'" + day + "'") + ", " + QByteArray::number(i % 5 == 0) +
+            ", " + QByteArray::number(i % 7 == 0) + ", '" + longNotes(QString::number(i), 8).toUtf8() + "')";
         db.exec(sql.constData());
     }
     db.exec(QByteArray("PRAGMA user_version = " + QByteArray::number(version)).constData());
@@ -270,7 +286,8 @@ StateDump dumpState(const QString &path)
         const QList<QByteArray> schema = db.rows("SELECT type, name, sql FROM sqlite_master ORDER BY name");
         for (const QByteArray &line : schema)
             dump.text += line + '\n';
-        const QList<QByteArray> tables = db.rows("SELECT name FROM sqlite_master WHERE type = 'table' ORDER BY name");
+        const QList<QByteArray> tables =
+            db.rows("SELECT name FROM sqlite_master WHERE type = 'table' ORDER BY name");
         for (QByteArray table : tables) {
             table.chop(1);
             dump.text += "table " + table + '\n';

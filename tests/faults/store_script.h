@@ -35,10 +35,10 @@ QDateTime scriptClock(int op);
 void makeBaseFile(const QString &path, int version);
 
 struct StateDump {
-    QString integrity;   // PRAGMA integrity_check, "ok" when sound
-    QByteArray text;     // schema, user_version and every row except creation times
-    QByteArray hash;     // of text, for short messages
-    QString error;       // when the file could not be read at all
+    QString integrity; // PRAGMA integrity_check, "ok" when sound
+    QByteArray text;   // schema, user_version and every row except creation times
+    QByteArray hash;   // of text, for short messages
+    QString error;     // when the file could not be read at all
 };
 
 // Reads the file through the plain unix VFS (rolling back a hot journal, as any opener

@@ -21,7 +21,7 @@ namespace {
 struct Reference {
     int version = 0;
     QList<QByteArray> hashes;
-    qint64 openMs = 0;  // from "opening" to "opened" in a plain run
+    qint64 openMs = 0;   // from "opening" to "opened" in a plain run
     qint64 scriptMs = 0; // from "opened" to "done"
 };
 
@@ -130,7 +130,10 @@ private slots:
                 const int resumeAt = std::max(state, 1);
                 if (line != QStringLiteral("state ok ") + QString::fromLatin1(ref.hashes.at(resumeAt))) {
                     ++recoveredWrong;
-                    problems << QStringLiteral("cycle %1: reopened file is '%2', expected state %3").arg(cycle).arg(line).arg(resumeAt);
+                    problems << QStringLiteral("cycle %1: reopened file is '%2', expected state %3")
+                                    .arg(cycle)
+                                    .arg(line)
+                                    .arg(resumeAt);
                 }
                 acknowledged = resumeAt;
                 driver.send("from " + QByteArray::number(resumeAt));
@@ -144,7 +147,8 @@ private slots:
             for (const QString &line : lines) {
                 // "ack 0" is the opening: it moves an old file to state 1 and leaves any later one.
                 if (line.startsWith(QLatin1String("ack ")))
-                    acknowledged = std::max(state == 0 ? 0 : acknowledged, line.section(QLatin1Char(' '), 1, 1).toInt() + 1);
+                    acknowledged = std::max(state == 0 ? 0 : acknowledged,
+                                            line.section(QLatin1Char(' '), 1, 1).toInt() + 1);
                 done = done || line == QLatin1String("done");
             }
 
@@ -173,17 +177,23 @@ private slots:
                 for (const QString &suffix : {QString(), QStringLiteral("-journal")})
                     QFile::copy(dbPath(dir) + suffix, dbPath(kept) + suffix);
                 ++half;
-                problems << QStringLiteral("cycle %1: version %2 file matches no state (acknowledged up to state %3)")
-                                .arg(cycle)
-                                .arg(ref.version)
-                                .arg(acknowledged)
-                            + QStringLiteral(": ") + QString::fromUtf8(dump.text.left(300)).replace(QLatin1Char('\n'), QLatin1String(" / "));
+                problems << QStringLiteral(
+                                "cycle %1: version %2 file matches no state (acknowledged up to state %3)")
+                                    .arg(cycle)
+                                    .arg(ref.version)
+                                    .arg(acknowledged) +
+                                QStringLiteral(": ") +
+                                QString::fromUtf8(dump.text.left(300))
+                                    .replace(QLatin1Char('\n'), QLatin1String(" / "));
                 state = -1;
                 continue;
             }
             if (found < acknowledged || found > acknowledged + 1) {
                 ++lost;
-                problems << QStringLiteral("cycle %1: file is at state %2, acknowledged %3").arg(cycle).arg(found).arg(acknowledged);
+                problems << QStringLiteral("cycle %1: file is at state %2, acknowledged %3")
+                                .arg(cycle)
+                                .arg(found)
+                                .arg(acknowledged);
             }
             state = found;
             if (done) {
@@ -193,7 +203,8 @@ private slots:
         }
         qInfo("crash cycles: %d run (%d while opening, %d of them during a migration), %d scripts completed; "
               "%d corrupt, %d lost acknowledged, %d half-applied, %d refused to reopen, %d reopened wrong",
-              cycles, duringOpening, duringMigration, completedScripts, corrupt, lost, half, refused, recoveredWrong);
+              cycles, duringOpening, duringMigration, completedScripts, corrupt, lost, half, refused,
+              recoveredWrong);
         for (const QString &problem : std::as_const(problems).mid(0, 20))
             qWarning("%s", qPrintable(problem));
         QCOMPARE(corrupt + lost + half + refused + recoveredWrong, 0);
@@ -214,7 +225,9 @@ private slots:
                 continue;
             resetTo(dir, ref.version);
             const int points = runDriver({QStringLiteral("run"), dir})
-                                   .firstWith(QStringLiteral("io")).section(QLatin1Char(' '), 1, 1).toInt();
+                                   .firstWith(QStringLiteral("io"))
+                                   .section(QLatin1Char(' '), 1, 1)
+                                   .toInt();
             QVERIFY(points > 0);
             for (int k = 1; k <= points; k += stride) {
                 resetTo(dir, ref.version);
@@ -226,22 +239,31 @@ private slots:
                 for (int op : run.numbers(QStringLiteral("ack")))
                     acknowledged = op + 1;
                 const StateDump dump = dumpCopy(dir, copy);
-                const int found = ref.hashes.at(acknowledged + 1 < ref.hashes.size() ? acknowledged + 1 : acknowledged)
-                                          == dump.hash
-                                      ? acknowledged + 1
-                                      : (ref.hashes.at(acknowledged) == dump.hash ? acknowledged : -1);
-                const DriverRun reopen = runDriver({QStringLiteral("run"), dir, QStringLiteral("--from"), QStringLiteral("9999")});
+                const int found =
+                    ref.hashes.at(acknowledged + 1 < ref.hashes.size() ? acknowledged + 1 : acknowledged) ==
+                            dump.hash
+                        ? acknowledged + 1
+                        : (ref.hashes.at(acknowledged) == dump.hash ? acknowledged : -1);
+                const DriverRun reopen =
+                    runDriver({QStringLiteral("run"), dir, QStringLiteral("--from"), QStringLiteral("9999")});
                 const bool opened = reopen.lines.contains(QStringLiteral("opened"));
                 if (dump.integrity != QLatin1String("ok") || found < 0 || !opened) {
                     ++bad;
-                    problems << QStringLiteral("version %1, crash at point %2: integrity %3, state %4 (acknowledged %5), "
-                                               "reopened: %6")
-                                    .arg(ref.version).arg(k).arg(dump.integrity).arg(found).arg(acknowledged)
-                                    .arg(reopen.lines.join(QLatin1String(" / ")).left(300));
+                    problems
+                        << QStringLiteral(
+                               "version %1, crash at point %2: integrity %3, state %4 (acknowledged %5), "
+                               "reopened: %6")
+                               .arg(ref.version)
+                               .arg(k)
+                               .arg(dump.integrity)
+                               .arg(found)
+                               .arg(acknowledged)
+                               .arg(reopen.lines.join(QLatin1String(" / ")).left(300));
                 }
             }
         }
-        qInfo("crash at I/O points: %d swept, %d not recovered to the acknowledged state or not reopened", swept, bad);
+        qInfo("crash at I/O points: %d swept, %d not recovered to the acknowledged state or not reopened",
+              swept, bad);
         for (const QString &p : std::as_const(problems).mid(0, 15))
             qWarning("%s", qPrintable(p));
         QCOMPARE(bad, 0);

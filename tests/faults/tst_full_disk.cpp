@@ -5,9 +5,9 @@
 // The disk is a 2 MiB tmpfs mounted for the test (needs root); where mounting is not
 // allowed, RLIMIT_FSIZE stands in for it and the test says so.
 
-#include "quorvel/testing/path_folder.h"
 #include "fault_test_support.h"
 #include "platform/settings_preferences.h"
+#include "quorvel/testing/path_folder.h"
 
 #include <QtTest>
 
@@ -63,9 +63,8 @@ class SmallDisk final {
 public:
     SmallDisk()
     {
-        m_mounted = ::mount("tmpfs", QFile::encodeName(m_dir.path()).constData(), "tmpfs", MS_NOSUID | MS_NODEV,
-                            "size=2m,mode=0755")
-                    == 0;
+        m_mounted = ::mount("tmpfs", QFile::encodeName(m_dir.path()).constData(), "tmpfs",
+                            MS_NOSUID | MS_NODEV, "size=2m,mode=0755") == 0;
         std::signal(SIGXFSZ, SIG_IGN);
     }
     ~SmallDisk()
@@ -75,7 +74,10 @@ public:
             ::umount2(QFile::encodeName(m_dir.path()).constData(), MNT_DETACH);
     }
     QString path() const { return m_dir.path(); }
-    QString kind() const { return m_mounted ? QStringLiteral("tmpfs of 2 MiB") : QStringLiteral("RLIMIT_FSIZE"); }
+    QString kind() const
+    {
+        return m_mounted ? QStringLiteral("tmpfs of 2 MiB") : QStringLiteral("RLIMIT_FSIZE");
+    }
 
     // Fills the disk to the last byte (or caps the size of every file at what it is now).
     void fill()
@@ -93,7 +95,8 @@ public:
             m_limited = true;
             return;
         }
-        const int fd = ::open(QFile::encodeName(fillerPath()).constData(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        const int fd =
+            ::open(QFile::encodeName(fillerPath()).constData(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         QVERIFY(fd >= 0);
         const QByteArray block(4096, 'x');
         for (qsizetype size : {qsizetype(65536), qsizetype(4096), qsizetype(512), qsizetype(1)}) {
@@ -141,14 +144,20 @@ private slots:
         disk.fill();
         // Every kind of write, each big enough to need pages the disk does not have.
         const QList<std::pair<QString, std::function<void()>>> writes = {
-            {QStringLiteral("create"), [&] { await(store->createTask(taskWithNotes(QStringLiteral("new"), 300000))); }},
-            {QStringLiteral("notes"), [&] {
-                 await(store->updateTaskFields(QStringLiteral("before1"), std::nullopt, QString(300000, QLatin1Char('e'))));
+            {QStringLiteral("create"),
+             [&] { await(store->createTask(taskWithNotes(QStringLiteral("new"), 300000))); }},
+            {QStringLiteral("notes"),
+             [&] {
+                 await(store->updateTaskFields(QStringLiteral("before1"), std::nullopt,
+                                               QString(300000, QLatin1Char('e'))));
              }},
-            {QStringLiteral("carry forward"), [&] {
-                 await(store->rollOpenItemsForward(QStringLiteral("2025-03-03"), QStringLiteral("2025-03-04")));
+            {QStringLiteral("carry forward"),
+             [&] {
+                 await(
+                     store->rollOpenItemsForward(QStringLiteral("2025-03-03"), QStringLiteral("2025-03-04")));
              }},
-            {QStringLiteral("reorder"), [&] {
+            {QStringLiteral("reorder"),
+             [&] {
                  QStringList ids;
                  for (int i = 9; i >= 0; --i)
                      ids << QStringLiteral("before%1").arg(i);
@@ -162,8 +171,8 @@ private slots:
             if (error.isEmpty())
                 continue; // it fitted in the last free page: then it must be stored, checked below
             ++failed;
-            QVERIFY2(error.contains(QLatin1String("full")) || error.contains(QLatin1String("too large"))
-                         || error.contains(QLatin1String("I/O")),
+            QVERIFY2(error.contains(QLatin1String("full")) || error.contains(QLatin1String("too large")) ||
+                         error.contains(QLatin1String("I/O")),
                      qPrintable(name + QStringLiteral(": ") + error));
             QVERIFY2(error.contains(path), qPrintable(error));
         }
@@ -184,15 +193,18 @@ private slots:
         }
         // The store holds no change that is not in the file.
         store.reset();
-        store = std::make_unique<AppDatabase>(AppDatabase::openConnection(std::make_shared<Folder>(disk.path()), nullptr));
+        store = std::make_unique<AppDatabase>(
+            AppDatabase::openConnection(std::make_shared<Folder>(disk.path()), nullptr));
         const QList<TasksTableData> reread = await(store->getAllTasks()).toList();
         QCOMPARE(reread.size(), shown.size());
 
         disk.free();
         await(store->createTask(taskWithNotes(QStringLiteral("new"), 300000)));
-        await(store->updateTaskFields(QStringLiteral("before1"), std::nullopt, QString(1000, QLatin1Char('e'))));
+        await(store->updateTaskFields(QStringLiteral("before1"), std::nullopt,
+                                      QString(1000, QLatin1Char('e'))));
         const QList<TasksTableData> after = await(store->getAllTasks()).toList();
-        QVERIFY(std::any_of(after.cbegin(), after.cend(), [](const TasksTableData &t) { return t.id == QLatin1String("new"); }));
+        QVERIFY(std::any_of(after.cbegin(), after.cend(),
+                            [](const TasksTableData &t) { return t.id == QLatin1String("new"); }));
     }
 
     void preferencesFileIsNeverTruncatedOrReplacedByAPartialFile()
@@ -214,7 +226,8 @@ private slots:
         disk.fill();
         host::SettingsPreferences prefs(path);
         for (int attempt = 0; attempt < 3; ++attempt) {
-            const QString error = failureOf([&] { prefs.setInt(QStringLiteral("settings_theme"), 3 + attempt); });
+            const QString error =
+                failureOf([&] { prefs.setInt(QStringLiteral("settings_theme"), 3 + attempt); });
             QVERIFY2(!error.isEmpty(), "a write on a full disk reported success");
             if (attempt == 0)
                 qInfo("preferences on a full disk: %s", qPrintable(error));
@@ -222,12 +235,15 @@ private slots:
             QCOMPARE(bytesOf(path), good);
             QVERIFY(!QFile::exists(path + QStringLiteral(".new")));
         }
-        QCOMPARE(host::SettingsPreferences(path).intValue(QStringLiteral("settings_theme")), std::optional<qint64>(2));
+        QCOMPARE(host::SettingsPreferences(path).intValue(QStringLiteral("settings_theme")),
+                 std::optional<qint64>(2));
 
         disk.free();
         prefs.setInt(QStringLiteral("settings_theme"), 4);
-        QCOMPARE(host::SettingsPreferences(path).intValue(QStringLiteral("settings_theme")), std::optional<qint64>(4));
-        QCOMPARE(host::SettingsPreferences(path).intValue(QStringLiteral("filler_key_199")), std::optional<qint64>(1000199));
+        QCOMPARE(host::SettingsPreferences(path).intValue(QStringLiteral("settings_theme")),
+                 std::optional<qint64>(4));
+        QCOMPARE(host::SettingsPreferences(path).intValue(QStringLiteral("filler_key_199")),
+                 std::optional<qint64>(1000199));
     }
 };
 

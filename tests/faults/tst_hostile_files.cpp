@@ -3,9 +3,9 @@
 // process keeps locked past the busy timeout. Each gives a clear error naming the file and
 // changes nothing on disk.
 
-#include "quorvel/testing/path_folder.h"
 #include "fault_test_support.h"
 #include "live_driver.h"
+#include "quorvel/testing/path_folder.h"
 
 #include <QtTest>
 
@@ -23,11 +23,11 @@ using Folder = testing::PathFolder;
 
 std::unique_ptr<AppDatabase> storeIn(const QString &folder)
 {
-    return std::make_unique<AppDatabase>(AppDatabase::openConnection(std::make_shared<Folder>(folder), nullptr));
+    return std::make_unique<AppDatabase>(
+        AppDatabase::openConnection(std::make_shared<Folder>(folder), nullptr));
 }
 
-template<typename T>
-QString failureOf(QFuture<T> future)
+template<typename T> QString failureOf(QFuture<T> future)
 {
     try {
         await(future);
@@ -77,7 +77,8 @@ QByteArray otherProgramsDatabase(int userVersion)
     sqlite3_exec(db,
                  QByteArray("CREATE TABLE contacts (name TEXT, phone TEXT); "
                             "INSERT INTO contacts VALUES ('Ada', '555-0100'), ('Grace', '555-0199'); "
-                            "PRAGMA user_version = " + QByteArray::number(userVersion))
+                            "PRAGMA user_version = " +
+                            QByteArray::number(userVersion))
                      .constData(),
                  nullptr, nullptr, nullptr);
     sqlite3_close(db);
@@ -88,7 +89,8 @@ QByteArray otherProgramsDatabase(int userVersion)
 QMap<QString, QByteArray> folderContents(const QString &folder)
 {
     QMap<QString, QByteArray> contents;
-    const QFileInfoList entries = QDir(folder).entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
+    const QFileInfoList entries =
+        QDir(folder).entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
     for (const QFileInfo &info : entries) {
         // The lock file beside the database is the store's own and holds no data.
         if (info.fileName() == QLatin1String("tasks.sqlite.lock"))
@@ -127,7 +129,8 @@ private slots:
             damagedFirstPage[i] = char(rng());
 
         QTest::newRow("random bytes") << random << false;
-        QTest::newRow("text") << QByteArray("Standup notes\n- fix the build\n- call Ada\n").repeated(300) << false;
+        QTest::newRow("text") << QByteArray("Standup notes\n- fix the build\n- call Ada\n").repeated(300)
+                              << false;
         QTest::newRow("zero bytes") << QByteArray(32768, '\0') << false;
         QTest::newRow("truncated") << good.left(good.size() / 2) << false;
         QTest::newRow("truncated to its header") << good.left(100) << false;
@@ -186,8 +189,9 @@ private slots:
         if (!canDropPrivileges())
             QSKIP("needs root and setpriv to run the store as an unprivileged user");
         QTemporaryDir dir;
-        QFile::setPermissions(dir.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner
-                                              | QFileDevice::ReadOther | QFileDevice::ExeOther);
+        QFile::setPermissions(dir.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                              QFileDevice::ExeOwner | QFileDevice::ReadOther |
+                                              QFileDevice::ExeOther);
         const QString folder = QDir(dir.path()).filePath(QStringLiteral("Documents"));
         QDir().mkpath(folder);
         {
@@ -195,27 +199,32 @@ private slots:
             QVERIFY(failureOf(store->createProject(QStringLiteral("p"), QStringLiteral("P"))).isEmpty());
         }
         QFile::remove(dbPath(folder) + QStringLiteral(".lock"));
-        const auto all = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadOther | QFileDevice::ReadGroup;
-        QFile::setPermissions(dbPath(folder), fileWritable ? all | QFileDevice::WriteOther | QFileDevice::WriteGroup
-                                                           : all & ~QFileDevice::WriteOwner);
-        QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::ExeOwner | QFileDevice::ReadOther
-                                          | QFileDevice::ExeOther
-                                          | (folderWritable ? QFileDevice::WriteOther | QFileDevice::WriteOwner
-                                                            : QFileDevice::Permissions()));
+        const auto all = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadOther |
+                         QFileDevice::ReadGroup;
+        QFile::setPermissions(dbPath(folder), fileWritable
+                                                  ? all | QFileDevice::WriteOther | QFileDevice::WriteGroup
+                                                  : all & ~QFileDevice::WriteOwner);
+        QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::ExeOwner |
+                                          QFileDevice::ReadOther | QFileDevice::ExeOther |
+                                          (folderWritable ? QFileDevice::WriteOther | QFileDevice::WriteOwner
+                                                          : QFileDevice::Permissions()));
         const QMap<QString, QByteArray> before = folderContents(folder);
 
-        const DriverRun run = runDriver({QStringLiteral("probe"), folder}, QProcessEnvironment::systemEnvironment(),
-                                        QStringLiteral(QUORVEL_FAULT_DRIVER), asNobody);
+        const DriverRun run =
+            runDriver({QStringLiteral("probe"), folder}, QProcessEnvironment::systemEnvironment(),
+                      QStringLiteral(QUORVEL_FAULT_DRIVER), asNobody);
         const QString read = run.firstWith(QStringLiteral("read"));
         const QString write = run.firstWith(QStringLiteral("write"));
         qInfo("%s / %s", qPrintable(read), qPrintable(write));
-        QVERIFY2(write.startsWith(QLatin1String("write fail")), qPrintable(run.lines.join(QLatin1String(" / "))));
+        QVERIFY2(write.startsWith(QLatin1String("write fail")),
+                 qPrintable(run.lines.join(QLatin1String(" / "))));
         QVERIFY2(write.contains(folder), qPrintable(write));
-        QVERIFY2(write.contains(QLatin1String("read-only")) || write.contains(QLatin1String("readonly"))
-                     || write.contains(QLatin1String("cannot be written")),
+        QVERIFY2(write.contains(QLatin1String("read-only")) || write.contains(QLatin1String("readonly")) ||
+                     write.contains(QLatin1String("cannot be written")),
                  qPrintable(write));
         QCOMPARE(folderContents(folder), before);
-        QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        QFile::setPermissions(folder,
+                              QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     }
 
     void fileLockedLongerThanTheBusyTimeout()
@@ -235,7 +244,8 @@ private slots:
         row.dateCreated = QStringLiteral("2025-03-05");
         row.dateAssigned = QStringLiteral("2025-03-05");
         const QString error = failureOf(store->createTask(row));
-        QVERIFY2(error.contains(QLatin1String("locked")) || error.contains(QLatin1String("busy")), qPrintable(error));
+        QVERIFY2(error.contains(QLatin1String("locked")) || error.contains(QLatin1String("busy")),
+                 qPrintable(error));
         QVERIFY2(error.contains(path), qPrintable(error));
         QVERIFY(!holder.waitFor(QStringLiteral("released"), 20000).isEmpty());
         holder.finish();
@@ -250,12 +260,16 @@ private slots:
     {
         QTemporaryDir dir;
         const QString path = dbPath(dir.path());
-        { auto s = storeIn(dir.path()); await(s->getProjects()); }
+        {
+            auto s = storeIn(dir.path());
+            await(s->getProjects());
+        }
         const QByteArray before = bytesOf(path);
         LiveDriver holder({QStringLiteral("hold"), path, QStringLiteral("8000")});
         QCOMPARE(holder.waitFor(QStringLiteral("held")), QStringLiteral("held"));
         const QString error = failureOf(storeIn(dir.path())->getAllTasks());
-        QVERIFY2(error.contains(QLatin1String("locked")) || error.contains(QLatin1String("busy")), qPrintable(error));
+        QVERIFY2(error.contains(QLatin1String("locked")) || error.contains(QLatin1String("busy")),
+                 qPrintable(error));
         QVERIFY2(error.contains(path), qPrintable(error));
         QVERIFY(!holder.waitFor(QStringLiteral("released"), 20000).isEmpty());
         holder.finish();

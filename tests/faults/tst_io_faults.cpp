@@ -70,7 +70,8 @@ private:
                 ref.hashes.append(line.section(QLatin1Char(' '), 2, 2).toLatin1());
         }
         resetTo(version);
-        ref.openPoints = ioPoints(runDriver({QStringLiteral("run"), m_dir, QStringLiteral("--from"), QStringLiteral("9999")}));
+        ref.openPoints = ioPoints(
+            runDriver({QStringLiteral("run"), m_dir, QStringLiteral("--from"), QStringLiteral("9999")}));
         resetTo(version);
         ref.allPoints = ioPoints(runDriver({QStringLiteral("run"), m_dir}));
         return ref;
@@ -95,16 +96,20 @@ private slots:
         QVERIFY(ref.allPoints > ref.openPoints);
         QVERIFY(ref.openPoints > 0);
 
-        int swept = 0, fired = 0, reported = 0, silent = 0, halfDone = 0, lost = 0, staleView = 0, absorbed = 0, noOps = 0;
+        int swept = 0, fired = 0, reported = 0, silent = 0, halfDone = 0, lost = 0, staleView = 0,
+            absorbed = 0, noOps = 0;
         QStringList problems;
         const auto problem = [&problems](int k, const QString &what, const DriverRun &run) {
-            problems << QStringLiteral("k=%1: %2 [%3]").arg(k).arg(what, run.lines.join(QLatin1String(" / ")).left(600));
+            problems << QStringLiteral("k=%1: %2 [%3]")
+                            .arg(k)
+                            .arg(what, run.lines.join(QLatin1String(" / ")).left(600));
         };
         for (int k = 1; k <= ref.allPoints; k += m_stride) {
             resetTo(version);
-            const QStringList arguments = sticky ? QStringList{QStringLiteral("run"), m_dir, QStringLiteral("--check-view")}
-                                                 : QStringList{QStringLiteral("run"), m_dir, QStringLiteral("--retry"),
-                                                               QStringLiteral("--check-view")};
+            const QStringList arguments =
+                sticky ? QStringList{QStringLiteral("run"), m_dir, QStringLiteral("--check-view")}
+                       : QStringList{QStringLiteral("run"), m_dir, QStringLiteral("--retry"),
+                                     QStringLiteral("--check-view")};
             const DriverRun run = runDriver(arguments, faultAt(k, sticky));
             ++swept;
             if (run.exitCode != 0 && !(sticky && run.exitCode == 3)) {
@@ -145,7 +150,8 @@ private slots:
                 // Each failed op was retried; in the end every op is there exactly once.
                 for (int op : fails) {
                     if (!acks.contains(op)) {
-                        problem(k, QStringLiteral("op %1 failed again on retry (was it half done?)").arg(op), run);
+                        problem(k, QStringLiteral("op %1 failed again on retry (was it half done?)").arg(op),
+                                run);
                         ++halfDone;
                     }
                 }
@@ -165,8 +171,10 @@ private slots:
                 ++absorbed; // SQLite recovered by itself and the data is right
             }
         }
-        qInfo("I/O faults (version %d file, %s): %d points swept of %d (%d in the opening), %d fired, %d reported as "
-              "a failed op; %d silent, %d half done, %d lost, %d stale views, %d absorbed harmlessly, %d ops with nothing "
+        qInfo("I/O faults (version %d file, %s): %d points swept of %d (%d in the opening), %d fired, %d "
+              "reported as "
+              "a failed op; %d silent, %d half done, %d lost, %d stale views, %d absorbed harmlessly, %d ops "
+              "with nothing "
               "to change acknowledged after a failure",
               version, sticky ? "from then on" : "once, retried", swept, ref.allPoints, ref.openPoints, fired,
               reported, silent, halfDone, lost, staleView, absorbed, noOps);
@@ -193,9 +201,9 @@ private slots:
         for (int k = 1; k <= ref.openPoints; ++k) {
             for (bool sticky : {false, true}) {
                 resetTo(version);
-                const DriverRun run =
-                    runDriver({QStringLiteral("run"), m_dir, QStringLiteral("--from"), QStringLiteral("9999")},
-                              faultAt(k, sticky));
+                const DriverRun run = runDriver(
+                    {QStringLiteral("run"), m_dir, QStringLiteral("--from"), QStringLiteral("9999")},
+                    faultAt(k, sticky));
                 ++swept;
                 QVERIFY2(run.firstWith(QStringLiteral("fail 0")).contains(QLatin1String("tasks.sqlite")),
                          qPrintable(run.lines.join(QLatin1String(" / "))));
@@ -203,11 +211,15 @@ private slots:
                 const int found = int(ref.hashes.indexOf(dump.hash));
                 if (dump.integrity != QLatin1String("ok") || (found != 0 && found != 1)) {
                     ++halfMigrated;
-                    problems << QStringLiteral("k=%1%2: %3 state %4").arg(k).arg(sticky ? " sticky" : "", dump.integrity).arg(found);
+                    problems << QStringLiteral("k=%1%2: %3 state %4")
+                                    .arg(k)
+                                    .arg(sticky ? " sticky" : "", dump.integrity)
+                                    .arg(found);
                 }
             }
         }
-        qInfo("migration faults (version %d): %d points swept, %d left half migrated", version, swept, halfMigrated);
+        qInfo("migration faults (version %d): %d points swept, %d left half migrated", version, swept,
+              halfMigrated);
         for (const QString &p : std::as_const(problems).mid(0, 10))
             qWarning("%s", qPrintable(p));
         QCOMPARE(halfMigrated, 0);

@@ -11,8 +11,8 @@
 #include <cstdint>
 #include <cstdio>
 #include <fcntl.h>
-#include <unistd.h>
 #include <random>
+#include <unistd.h>
 #include <vector>
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size);
@@ -20,11 +20,50 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
 namespace {
 
 const char *const tokens[] = {
-    "{\"insert\":", "\"attributes\":", "\"\\n\"", "{\"_type\":\"hr\",\"_inline\":false}", "\"b\":true",
-    "\"heading\":2", "\"block\":\"ol\"", "\"checked\":true", "\"embed\":{\"type\":\"hr\"}", "\"a\":\"u\"",
-    "\"fg\":4294967295", "\"indent\":8", "\"delete\":1", "null", "[", "]", "{", "}", ",", ":", "\"", "\\u00e9",
-    "\\ud83d\\ude00", "**", "__", "_", "*", "~~", "`", "[", "](", ")", "(", " \"t\"", "\n", "> ", "* ", "1. ",
-    "## ", "```\n", " ", "\t", "é", "✓",
+    "{\"insert\":",
+    "\"attributes\":",
+    "\"\\n\"",
+    "{\"_type\":\"hr\",\"_inline\":false}",
+    "\"b\":true",
+    "\"heading\":2",
+    "\"block\":\"ol\"",
+    "\"checked\":true",
+    "\"embed\":{\"type\":\"hr\"}",
+    "\"a\":\"u\"",
+    "\"fg\":4294967295",
+    "\"indent\":8",
+    "\"delete\":1",
+    "null",
+    "[",
+    "]",
+    "{",
+    "}",
+    ",",
+    ":",
+    "\"",
+    "\\u00e9",
+    "\\ud83d\\ude00",
+    "**",
+    "__",
+    "_",
+    "*",
+    "~~",
+    "`",
+    "[",
+    "](",
+    ")",
+    "(",
+    " \"t\"",
+    "\n",
+    "> ",
+    "* ",
+    "1. ",
+    "## ",
+    "```\n",
+    " ",
+    "\t",
+    "é",
+    "✓",
 };
 
 // The input being run, written out by the abort handler when a check fails.
@@ -36,7 +75,8 @@ extern "C" void saveInputOnAbort(int)
     if (currentInput) {
         const int fd = ::open(crashPath, O_WRONLY | O_CREAT | O_TRUNC, 0644);
         if (fd >= 0) {
-            [[maybe_unused]] const auto written = ::write(fd, currentInput->constData(), size_t(currentInput->size()));
+            [[maybe_unused]] const auto written =
+                ::write(fd, currentInput->constData(), size_t(currentInput->size()));
             ::close(fd);
         }
     }
@@ -47,7 +87,8 @@ extern "C" void saveInputOnAbort(int)
 void runOne(const QByteArray &input)
 {
     currentInput = &input;
-    LLVMFuzzerTestOneInput(reinterpret_cast<const std::uint8_t *>(input.constData()), std::size_t(input.size()));
+    LLVMFuzzerTestOneInput(reinterpret_cast<const std::uint8_t *>(input.constData()),
+                           std::size_t(input.size()));
     currentInput = nullptr;
 }
 
@@ -100,11 +141,14 @@ QByteArray mutate(QByteArray data, const std::vector<QByteArray> &corpus, std::m
 
 int main(int argc, char **argv)
 {
-    const QString corpusDir = argc > 1 ? QString::fromLocal8Bit(argv[1]) : qEnvironmentVariable("QUORVEL_FUZZ_CORPUS");
+    const QString corpusDir =
+        argc > 1 ? QString::fromLocal8Bit(argv[1]) : qEnvironmentVariable("QUORVEL_FUZZ_CORPUS");
     const int runs = argc > 2 ? atoi(argv[2]) : qEnvironmentVariableIntValue("QUORVEL_FUZZ_RUNS");
     const auto seed = std::uint32_t(qEnvironmentVariableIsSet("QUORVEL_FUZZ_SEED")
-                                        ? qEnvironmentVariableIntValue("QUORVEL_FUZZ_SEED") : 20261216);
-    const QByteArray crashFile = QFileInfo(QString::fromLocal8Bit(argv[0])).fileName().toLocal8Bit() + "-last-input";
+                                        ? qEnvironmentVariableIntValue("QUORVEL_FUZZ_SEED")
+                                        : 20261216);
+    const QByteArray crashFile =
+        QFileInfo(QString::fromLocal8Bit(argv[0])).fileName().toLocal8Bit() + "-last-input";
     qstrncpy(crashPath, crashFile.constData(), sizeof crashPath);
     std::signal(SIGABRT, saveInputOnAbort);
 

@@ -24,7 +24,8 @@ public:
         calls << QStringLiteral("requestAuthorization");
         later([completion, g = grant, e = requestError] { completion(g, e); });
     }
-    void addRequest(const quorvel::host::NotificationRequest &request, std::function<void(QString)> completion) override
+    void addRequest(const quorvel::host::NotificationRequest &request,
+                    std::function<void(QString)> completion) override
     {
         calls << QStringLiteral("addRequest");
         added.push_back(request);
@@ -53,10 +54,6 @@ public:
     std::vector<quorvel::host::NotificationRequest> pending;
 
 private:
-    template<typename F>
-    void later(F f)
-    {
-        workers.emplace_back(std::move(f));
-    }
+    template<typename F> void later(F f) { workers.emplace_back(std::move(f)); }
     std::vector<std::thread> workers;
 };

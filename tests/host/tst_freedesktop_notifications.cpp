@@ -75,8 +75,8 @@ class TestFreedesktopNotifications : public QObject {
 
     std::unique_ptr<FreedesktopNotificationCenter> makeCenter()
     {
-        return std::make_unique<FreedesktopNotificationCenter>(QDBusConnection::sessionBus(), NotificationStore(dataFile()),
-                                                               m_clock, m_sound);
+        return std::make_unique<FreedesktopNotificationCenter>(
+            QDBusConnection::sessionBus(), NotificationStore(dataFile()), m_clock, m_sound);
     }
     void startServer()
     {
@@ -119,7 +119,8 @@ private Q_SLOTS:
     void initTestCase()
     {
         QVERIFY(QDBusConnection::sessionBus().isConnected());
-        m_serverBus = QDBusConnection::connectToBus(QDBusConnection::SessionBus, QStringLiteral("fake-server"));
+        m_serverBus =
+            QDBusConnection::connectToBus(QDBusConnection::SessionBus, QStringLiteral("fake-server"));
         QVERIFY(m_serverBus.isConnected());
     }
     void init()
@@ -173,7 +174,8 @@ private Q_SLOTS:
         QCOMPARE(m_server.shown[0].summary, r.title);
         QCOMPARE(m_server.shown[0].body, r.body);
         QCOMPARE(m_server.shown[0].hints.value(QStringLiteral("suppress-sound")).toBool(), true);
-        QCOMPARE(m_server.shown[0].hints.value(QStringLiteral("desktop-entry")).toString(), QStringLiteral("app.quorvel.Quorvel"));
+        QCOMPARE(m_server.shown[0].hints.value(QStringLiteral("desktop-entry")).toString(),
+                 QStringLiteral("app.quorvel.Quorvel"));
         QCOMPARE(m_sound->played, 1);
         QVERIFY(center->state().pending.isEmpty());
 
@@ -207,7 +209,8 @@ private Q_SLOTS:
         QTest::addColumn<QByteArray>("bytes");
         QTest::newRow("not json") << QByteArray("{{{ nope");
         QTest::newRow("wrong version") << QByteArray(R"({"version": 99, "authorization": "authorized"})");
-        QTest::newRow("bad pending") << QByteArray(R"({"version": 1, "pending": [{"identifier": "quorvel-morning", "hour": 31, "minute": 0}]})");
+        QTest::newRow("bad pending") << QByteArray(
+            R"({"version": 1, "pending": [{"identifier": "quorvel-morning", "hour": 31, "minute": 0}]})");
         QTest::newRow("pending not a list") << QByteArray(R"({"version": 1, "pending": 5})");
     }
     void damagedFileIsSetAside()
@@ -223,8 +226,9 @@ private Q_SLOTS:
         QCOMPARE(center->state().authorization, AuthorizationStatus::notDetermined);
         QVERIFY(center->state().pending.isEmpty());
         QVERIFY(!QFile::exists(dataFile()));
-        const QStringList aside = QDir(QFileInfo(dataFile()).absolutePath())
-                                      .entryList({QStringLiteral("notifications.json.damaged-*")}, QDir::Files);
+        const QStringList aside =
+            QDir(QFileInfo(dataFile()).absolutePath())
+                .entryList({QStringLiteral("notifications.json.damaged-*")}, QDir::Files);
         QCOMPARE(aside.size(), 1);
         QFile kept(QFileInfo(dataFile()).absoluteDir().filePath(aside[0]));
         QVERIFY(kept.open(QIODevice::ReadOnly));

@@ -41,8 +41,8 @@ class TestMainWindow : public QObject {
         MainWindow window;
         AppDelegate delegate;
         Launched()
-            : window(MainWindow::defaultFrame(), QStringLiteral("/nonexistent/libquorvel-app.so")),
-              delegate(&window, {&center, &settings, std::make_shared<SystemClock>(),
+            : window(MainWindow::defaultFrame(), QStringLiteral("/nonexistent/libquorvel-app.so"))
+            , delegate(&window, {&center, &settings, std::make_shared<SystemClock>(),
                                  QVariantMap{{bundleNameKey, QStringLiteral("Quorvel")},
                                              {bundleShortVersionKey, QStringLiteral("2.3.4")}}})
         {
@@ -135,8 +135,9 @@ private Q_SLOTS:
             items << (a->isSeparator() ? QStringLiteral("-") : a->text());
             keys << a->shortcut();
         }
-        QCOMPARE(items, (QStringList{QStringLiteral("Minimize"), QStringLiteral("-"), QStringLiteral("Bring All to Front"),
-                                     QStringLiteral("-"), QStringLiteral("Main Window")}));
+        QCOMPARE(items, (QStringList{QStringLiteral("Minimize"), QStringLiteral("-"),
+                                     QStringLiteral("Bring All to Front"), QStringLiteral("-"),
+                                     QStringLiteral("Main Window")}));
         QCOMPARE(keys[0], QKeySequence(Qt::CTRL | Qt::Key_M));
         QCOMPARE(keys[2], QKeySequence());
         QCOMPARE(keys[4], QKeySequence(Qt::CTRL | Qt::Key_1));
@@ -156,10 +157,12 @@ private Q_SLOTS:
     {
         Launched app;
         Messenger &messenger = app.window.viewController()->messenger();
-        QCOMPARE(QCoro::waitFor(ask(MethodChannel(messenger, QStringLiteral("app_version")), QStringLiteral("getVersionInfo"))),
+        QCOMPARE(QCoro::waitFor(ask(MethodChannel(messenger, QStringLiteral("app_version")),
+                                    QStringLiteral("getVersionInfo"))),
                  QStringLiteral("Quorvel v2.3.4"));
         app.center.status = AuthorizationStatus::denied;
-        QCOMPARE(QCoro::waitFor(ask(MethodChannel(messenger, QStringLiteral("quorvel/notifications")), QStringLiteral("status"))),
+        QCOMPARE(QCoro::waitFor(ask(MethodChannel(messenger, QStringLiteral("quorvel/notifications")),
+                                    QStringLiteral("status"))),
                  QStringLiteral("denied"));
         app.center.joinWorkers();
         // Every notification is presented with its sound, even in front.

@@ -67,15 +67,24 @@ private Q_SLOTS:
         const auto at = [](int y, int m, int d, int h, int min = 0, int s = 0) {
             return QDateTime(QDate(y, m, d), QTime(h, min, s), Qt::LocalTime);
         };
-        QTest::newRow("before nine") << QByteArray("Europe/Berlin") << at(2024, 5, 15, 7) << at(2024, 5, 15, 9) << qint64(2);
-        QTest::newRow("exactly nine is past") << QByteArray("Europe/Berlin") << at(2024, 5, 15, 9) << at(2024, 5, 16, 9) << qint64(24);
-        QTest::newRow("a second before") << QByteArray("Europe/Berlin") << at(2024, 5, 15, 8, 59, 59) << at(2024, 5, 15, 9) << qint64(0);
-        QTest::newRow("after nine") << QByteArray("Europe/Berlin") << at(2024, 5, 15, 10) << at(2024, 5, 16, 9) << qint64(23);
-        QTest::newRow("spring forward, Berlin") << QByteArray("Europe/Berlin") << at(2024, 3, 30, 10) << at(2024, 3, 31, 9) << qint64(22);
-        QTest::newRow("fall back, Berlin") << QByteArray("Europe/Berlin") << at(2024, 10, 26, 10) << at(2024, 10, 27, 9) << qint64(24);
-        QTest::newRow("spring forward, New York") << QByteArray("America/New_York") << at(2024, 3, 9, 9, 30) << at(2024, 3, 10, 9) << qint64(22);
-        QTest::newRow("fall back, New York") << QByteArray("America/New_York") << at(2024, 11, 2, 9, 30) << at(2024, 11, 3, 9) << qint64(24);
-        QTest::newRow("new year") << QByteArray("America/New_York") << at(2024, 12, 31, 23) << at(2025, 1, 1, 9) << qint64(10);
+        QTest::newRow("before nine") << QByteArray("Europe/Berlin") << at(2024, 5, 15, 7)
+                                     << at(2024, 5, 15, 9) << qint64(2);
+        QTest::newRow("exactly nine is past")
+            << QByteArray("Europe/Berlin") << at(2024, 5, 15, 9) << at(2024, 5, 16, 9) << qint64(24);
+        QTest::newRow("a second before")
+            << QByteArray("Europe/Berlin") << at(2024, 5, 15, 8, 59, 59) << at(2024, 5, 15, 9) << qint64(0);
+        QTest::newRow("after nine") << QByteArray("Europe/Berlin") << at(2024, 5, 15, 10)
+                                    << at(2024, 5, 16, 9) << qint64(23);
+        QTest::newRow("spring forward, Berlin")
+            << QByteArray("Europe/Berlin") << at(2024, 3, 30, 10) << at(2024, 3, 31, 9) << qint64(22);
+        QTest::newRow("fall back, Berlin")
+            << QByteArray("Europe/Berlin") << at(2024, 10, 26, 10) << at(2024, 10, 27, 9) << qint64(24);
+        QTest::newRow("spring forward, New York")
+            << QByteArray("America/New_York") << at(2024, 3, 9, 9, 30) << at(2024, 3, 10, 9) << qint64(22);
+        QTest::newRow("fall back, New York")
+            << QByteArray("America/New_York") << at(2024, 11, 2, 9, 30) << at(2024, 11, 3, 9) << qint64(24);
+        QTest::newRow("new year") << QByteArray("America/New_York") << at(2024, 12, 31, 23)
+                                  << at(2025, 1, 1, 9) << qint64(10);
     }
     void nextNine()
     {

@@ -74,7 +74,8 @@ class TestNotificationHandler : public QObject {
         }
         Answer send(const QString &method, const QVariant &arguments = {})
         {
-            Answer a = QCoro::waitFor(call(MethodChannel(messenger, notificationsChannelName), method, arguments));
+            Answer a =
+                QCoro::waitFor(call(MethodChannel(messenger, notificationsChannelName), method, arguments));
             center.joinWorkers();
             return a;
         }
@@ -98,28 +99,48 @@ private Q_SLOTS:
         const QStringList status{QStringLiteral("getAuthorizationStatus")};
         const QStringList request{QStringLiteral("requestAuthorization")};
         const QStringList add{QStringLiteral("addRequest")};
-        const QStringList morning{QStringLiteral("removePending:quorvel-morning"), QStringLiteral("addRequest")};
+        const QStringList morning{QStringLiteral("removePending:quorvel-morning"),
+                                  QStringLiteral("addRequest")};
         const QStringList cancel{QStringLiteral("removePending:quorvel-morning")};
         const QVariant text(QStringLiteral("x"));
 
-        QTest::newRow("status authorized") << "status" << QVariant() << S::authorized << false << noError << "value" << QVariant(QStringLiteral("authorized")) << status;
-        QTest::newRow("status provisional") << "status" << QVariant() << S::provisional << false << noError << "value" << QVariant(QStringLiteral("authorized")) << status;
-        QTest::newRow("status denied") << "status" << QVariant() << S::denied << false << noError << "value" << QVariant(QStringLiteral("denied")) << status;
-        QTest::newRow("status not asked") << "status" << QVariant() << S::notDetermined << false << noError << "value" << QVariant(QStringLiteral("notDetermined")) << status;
-        QTest::newRow("status ephemeral") << "status" << QVariant() << S::ephemeral << false << noError << "value" << QVariant(QStringLiteral("notDetermined")) << status;
-        QTest::newRow("status with junk argument") << "status" << text << S::denied << false << noError << "value" << QVariant(QStringLiteral("denied")) << status;
-        QTest::newRow("request granted") << "request" << QVariant() << S::notDetermined << true << noError << "value" << QVariant(true) << request;
-        QTest::newRow("request refused") << "request" << QVariant() << S::notDetermined << false << noError << "value" << QVariant(false) << request;
-        QTest::newRow("show accepted") << "show" << QVariant() << S::authorized << false << noError << "value" << QVariant(true) << add;
-        QTest::newRow("show failed") << "show" << QVariant() << S::authorized << false << "server gone" << "value" << QVariant(false) << add;
-        QTest::newRow("scheduleMorning accepted") << "scheduleMorning" << QVariant() << S::authorized << false << noError << "value" << QVariant(true) << morning;
-        QTest::newRow("scheduleMorning failed") << "scheduleMorning" << QVariant() << S::authorized << false << "disk full" << "value" << QVariant(false) << morning;
-        QTest::newRow("cancelMorning") << "cancelMorning" << QVariant() << S::authorized << false << noError << "value" << QVariant() << cancel;
-        QTest::newRow("openSettings") << "openSettings" << QVariant() << S::authorized << false << noError << "value" << QVariant() << none;
-        QTest::newRow("capitalised Status") << "Status" << QVariant() << S::authorized << false << noError << "missing" << QVariant() << none;
-        QTest::newRow("upper-case SHOW") << "SHOW" << QVariant() << S::authorized << false << noError << "missing" << QVariant() << none;
-        QTest::newRow("unknown name") << "getVersionInfo" << QVariant() << S::authorized << false << noError << "missing" << QVariant() << none;
-        QTest::newRow("empty name") << "" << QVariant() << S::authorized << false << noError << "missing" << QVariant() << none;
+        QTest::newRow("status authorized") << "status" << QVariant() << S::authorized << false << noError
+                                           << "value" << QVariant(QStringLiteral("authorized")) << status;
+        QTest::newRow("status provisional") << "status" << QVariant() << S::provisional << false << noError
+                                            << "value" << QVariant(QStringLiteral("authorized")) << status;
+        QTest::newRow("status denied") << "status" << QVariant() << S::denied << false << noError << "value"
+                                       << QVariant(QStringLiteral("denied")) << status;
+        QTest::newRow("status not asked") << "status" << QVariant() << S::notDetermined << false << noError
+                                          << "value" << QVariant(QStringLiteral("notDetermined")) << status;
+        QTest::newRow("status ephemeral") << "status" << QVariant() << S::ephemeral << false << noError
+                                          << "value" << QVariant(QStringLiteral("notDetermined")) << status;
+        QTest::newRow("status with junk argument") << "status" << text << S::denied << false << noError
+                                                   << "value" << QVariant(QStringLiteral("denied")) << status;
+        QTest::newRow("request granted") << "request" << QVariant() << S::notDetermined << true << noError
+                                         << "value" << QVariant(true) << request;
+        QTest::newRow("request refused") << "request" << QVariant() << S::notDetermined << false << noError
+                                         << "value" << QVariant(false) << request;
+        QTest::newRow("show accepted")
+            << "show" << QVariant() << S::authorized << false << noError << "value" << QVariant(true) << add;
+        QTest::newRow("show failed") << "show" << QVariant() << S::authorized << false << "server gone"
+                                     << "value" << QVariant(false) << add;
+        QTest::newRow("scheduleMorning accepted") << "scheduleMorning" << QVariant() << S::authorized << false
+                                                  << noError << "value" << QVariant(true) << morning;
+        QTest::newRow("scheduleMorning failed")
+            << "scheduleMorning" << QVariant() << S::authorized << false << "disk full"
+            << "value" << QVariant(false) << morning;
+        QTest::newRow("cancelMorning") << "cancelMorning" << QVariant() << S::authorized << false << noError
+                                       << "value" << QVariant() << cancel;
+        QTest::newRow("openSettings") << "openSettings" << QVariant() << S::authorized << false << noError
+                                      << "value" << QVariant() << none;
+        QTest::newRow("capitalised Status")
+            << "Status" << QVariant() << S::authorized << false << noError << "missing" << QVariant() << none;
+        QTest::newRow("upper-case SHOW")
+            << "SHOW" << QVariant() << S::authorized << false << noError << "missing" << QVariant() << none;
+        QTest::newRow("unknown name") << "getVersionInfo" << QVariant() << S::authorized << false << noError
+                                      << "missing" << QVariant() << none;
+        QTest::newRow("empty name") << "" << QVariant() << S::authorized << false << noError << "missing"
+                                    << QVariant() << none;
     }
     void protocol()
     {
@@ -153,16 +174,24 @@ private Q_SLOTS:
         const QString defaultTitle = QStringLiteral("Quorvel");
         const QString defaultBody = QStringLiteral("Focus session complete.");
         QTest::newRow("absent") << QVariant() << defaultTitle << defaultBody;
-        QTest::newRow("not a map") << QVariant(QStringLiteral("Focus complete")) << defaultTitle << defaultBody;
+        QTest::newRow("not a map") << QVariant(QStringLiteral("Focus complete")) << defaultTitle
+                                   << defaultBody;
         QTest::newRow("list") << QVariant(QVariantList{QStringLiteral("a")}) << defaultTitle << defaultBody;
-        QTest::newRow("title only") << QVariant(map({{QStringLiteral("title"), QStringLiteral("Focus complete")}}))
+        QTest::newRow("title only") << QVariant(
+                                           map({{QStringLiteral("title"), QStringLiteral("Focus complete")}}))
                                     << "Focus complete" << defaultBody;
-        QTest::newRow("both") << QVariant(map({{QStringLiteral("title"), QStringLiteral("T")}, {QStringLiteral("body"), QStringLiteral("B")}}))
-                              << "T" << "B";
-        QTest::newRow("wrong types") << QVariant(map({{QStringLiteral("title"), qint64(5)}, {QStringLiteral("body"), true}}))
+        QTest::newRow("both") << QVariant(map({{QStringLiteral("title"), QStringLiteral("T")},
+                                               {QStringLiteral("body"), QStringLiteral("B")}}))
+                              << "T"
+                              << "B";
+        QTest::newRow("wrong types") << QVariant(map({{QStringLiteral("title"), qint64(5)},
+                                                      {QStringLiteral("body"), true}}))
                                      << defaultTitle << defaultBody;
-        QTest::newRow("empty texts are texts") << QVariant(map({{QStringLiteral("title"), QString()}, {QStringLiteral("body"), QStringLiteral("")}}))
-                                               << "" << "";
+        QTest::newRow("empty texts are texts")
+            << QVariant(
+                   map({{QStringLiteral("title"), QString()}, {QStringLiteral("body"), QStringLiteral("")}}))
+            << ""
+            << "";
     }
     void showContent()
     {
@@ -197,12 +226,18 @@ private Q_SLOTS:
         QTest::addColumn<QString>("title");
 
         QTest::newRow("absent") << QVariant() << "0 tasks planned today";
-        QTest::newRow("one") << QVariant(map({{QStringLiteral("taskCount"), qint64(1)}})) << "1 task planned today";
-        QTest::newRow("five") << QVariant(map({{QStringLiteral("taskCount"), qint64(5)}})) << "5 tasks planned today";
-        QTest::newRow("negative") << QVariant(map({{QStringLiteral("taskCount"), qint64(-2)}})) << "-2 tasks planned today";
-        QTest::newRow("text count") << QVariant(map({{QStringLiteral("taskCount"), QStringLiteral("5")}})) << "0 tasks planned today";
-        QTest::newRow("double count") << QVariant(map({{QStringLiteral("taskCount"), 5.0}})) << "0 tasks planned today";
-        QTest::newRow("bool count") << QVariant(map({{QStringLiteral("taskCount"), true}})) << "0 tasks planned today";
+        QTest::newRow("one") << QVariant(map({{QStringLiteral("taskCount"), qint64(1)}}))
+                             << "1 task planned today";
+        QTest::newRow("five") << QVariant(map({{QStringLiteral("taskCount"), qint64(5)}}))
+                              << "5 tasks planned today";
+        QTest::newRow("negative") << QVariant(map({{QStringLiteral("taskCount"), qint64(-2)}}))
+                                  << "-2 tasks planned today";
+        QTest::newRow("text count") << QVariant(map({{QStringLiteral("taskCount"), QStringLiteral("5")}}))
+                                    << "0 tasks planned today";
+        QTest::newRow("double count")
+            << QVariant(map({{QStringLiteral("taskCount"), 5.0}})) << "0 tasks planned today";
+        QTest::newRow("bool count") << QVariant(map({{QStringLiteral("taskCount"), true}}))
+                                    << "0 tasks planned today";
         QTest::newRow("not a map") << QVariant(qint64(3)) << "0 tasks planned today";
     }
     void morningContent()

@@ -89,7 +89,8 @@ private Q_SLOTS:
         SettingsPreferences prefs(path);
         QVERIFY(prefs.isReadOnlyBecauseUnreadable());
         QCOMPARE(prefs.intValue(QStringLiteral("settings_theme")), std::nullopt);
-        QVERIFY_THROWS_EXCEPTION(PreferencesError, prefs.setBool(QStringLiteral("hasCompletedOnboarding"), true));
+        QVERIFY_THROWS_EXCEPTION(PreferencesError,
+                                 prefs.setBool(QStringLiteral("hasCompletedOnboarding"), true));
         QCOMPARE(readAll(path), bytes);
     }
 

@@ -30,13 +30,22 @@ private Q_SLOTS:
         QTest::addColumn<QString>("method");
         QTest::addColumn<QString>("answer");
 
-        const QVariantMap both{{bundleNameKey, QStringLiteral("Quorvel")}, {bundleShortVersionKey, QStringLiteral("1.4.0")}};
-        QTest::newRow("both keys") << both << "getVersionInfo" << "value:Quorvel v1.4.0";
-        QTest::newRow("version missing") << QVariantMap{{bundleNameKey, QStringLiteral("Quorvel")}} << "getVersionInfo" << "value:Quorvel v";
-        QTest::newRow("both missing") << QVariantMap() << "getVersionInfo" << "value: v";
-        QTest::newRow("not text") << QVariantMap{{bundleNameKey, qint64(3)}, {bundleShortVersionKey, true}} << "getVersionInfo" << "value: v";
-        QTest::newRow("other capitals") << both << "GetVersionInfo" << "missing";
-        QTest::newRow("other name") << both << "status" << "missing";
+        const QVariantMap both{{bundleNameKey, QStringLiteral("Quorvel")},
+                               {bundleShortVersionKey, QStringLiteral("1.4.0")}};
+        QTest::newRow("both keys") << both << "getVersionInfo"
+                                   << "value:Quorvel v1.4.0";
+        QTest::newRow("version missing")
+            << QVariantMap{{bundleNameKey, QStringLiteral("Quorvel")}} << "getVersionInfo"
+            << "value:Quorvel v";
+        QTest::newRow("both missing") << QVariantMap() << "getVersionInfo"
+                                      << "value: v";
+        QTest::newRow("not text") << QVariantMap{{bundleNameKey, qint64(3)}, {bundleShortVersionKey, true}}
+                                  << "getVersionInfo"
+                                  << "value: v";
+        QTest::newRow("other capitals") << both << "GetVersionInfo"
+                                        << "missing";
+        QTest::newRow("other name") << both << "status"
+                                    << "missing";
     }
     void answers()
     {

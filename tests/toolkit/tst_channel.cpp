@@ -59,21 +59,28 @@ private Q_SLOTS:
         QTest::addColumn<QString>("code");
         QTest::addColumn<QVariant>("message");
 
-        QTest::newRow("text") << "text" << "value" << QVariant(QStringLiteral("authorized")) << QString() << QVariant();
-        QTest::newRow("bool") << "bool" << "value" << QVariant(true) << QString() << QVariant();
-        QTest::newRow("null") << "null" << "value" << QVariant() << QString() << QVariant();
+        QTest::newRow("text") << "text"
+                              << "value" << QVariant(QStringLiteral("authorized")) << QString() << QVariant();
+        QTest::newRow("bool") << "bool"
+                              << "value" << QVariant(true) << QString() << QVariant();
+        QTest::newRow("null") << "null"
+                              << "value" << QVariant() << QString() << QVariant();
         QTest::newRow("error with message")
-            << "error" << "channel-error" << QVariant() << "E_FAIL" << QVariant(QStringLiteral("it broke"));
-        QTest::newRow("error without message")
-            << "error-bare" << "channel-error" << QVariant() << "E_FAIL" << QVariant();
-        QTest::newRow("not implemented") << "not-implemented" << "missing" << QVariant() << QString() << QVariant();
+            << "error"
+            << "channel-error" << QVariant() << "E_FAIL" << QVariant(QStringLiteral("it broke"));
+        QTest::newRow("error without message") << "error-bare"
+                                               << "channel-error" << QVariant() << "E_FAIL" << QVariant();
+        QTest::newRow("not implemented") << "not-implemented"
+                                         << "missing" << QVariant() << QString() << QVariant();
         QTest::newRow("handler throws")
-            << "throw" << "channel-error" << QVariant() << "handler-failed" << QVariant(QStringLiteral("boom"));
-        QTest::newRow("never answered")
-            << "drop" << "channel-error" << QVariant() << "unanswered"
-            << QVariant(QStringLiteral("The call was never answered"));
+            << "throw"
+            << "channel-error" << QVariant() << "handler-failed" << QVariant(QStringLiteral("boom"));
+        QTest::newRow("never answered") << "drop"
+                                        << "channel-error" << QVariant() << "unanswered"
+                                        << QVariant(QStringLiteral("The call was never answered"));
         QTest::newRow("answered twice keeps the first")
-            << "twice" << "value" << QVariant(QStringLiteral("first")) << QString() << QVariant();
+            << "twice"
+            << "value" << QVariant(QStringLiteral("first")) << QString() << QVariant();
     }
     void answers()
     {
@@ -84,27 +91,28 @@ private Q_SLOTS:
         QFETCH(QVariant, message);
 
         Messenger messenger;
-        MethodChannel(messenger, channelName).setMethodCallHandler([answer](const MethodCall &, MethodResult result) {
-            if (answer == QLatin1String("text"))
-                result.success(QStringLiteral("authorized"));
-            else if (answer == QLatin1String("bool"))
-                result.success(true);
-            else if (answer == QLatin1String("null"))
-                result.success();
-            else if (answer == QLatin1String("error"))
-                result.error(QStringLiteral("E_FAIL"), QStringLiteral("it broke"));
-            else if (answer == QLatin1String("error-bare"))
-                result.error(QStringLiteral("E_FAIL"));
-            else if (answer == QLatin1String("not-implemented"))
-                result.notImplemented();
-            else if (answer == QLatin1String("throw"))
-                throw std::runtime_error("boom");
-            else if (answer == QLatin1String("twice")) {
-                result.success(QStringLiteral("first"));
-                result.success(QStringLiteral("second"));
-                result.notImplemented();
-            }
-        });
+        MethodChannel(messenger, channelName)
+            .setMethodCallHandler([answer](const MethodCall &, MethodResult result) {
+                if (answer == QLatin1String("text"))
+                    result.success(QStringLiteral("authorized"));
+                else if (answer == QLatin1String("bool"))
+                    result.success(true);
+                else if (answer == QLatin1String("null"))
+                    result.success();
+                else if (answer == QLatin1String("error"))
+                    result.error(QStringLiteral("E_FAIL"), QStringLiteral("it broke"));
+                else if (answer == QLatin1String("error-bare"))
+                    result.error(QStringLiteral("E_FAIL"));
+                else if (answer == QLatin1String("not-implemented"))
+                    result.notImplemented();
+                else if (answer == QLatin1String("throw"))
+                    throw std::runtime_error("boom");
+                else if (answer == QLatin1String("twice")) {
+                    result.success(QStringLiteral("first"));
+                    result.success(QStringLiteral("second"));
+                    result.notImplemented();
+                }
+            });
 
         const Outcome out = callNow(messenger, QStringLiteral("anything"));
         QCOMPARE(out.kind, kind);
@@ -117,10 +125,11 @@ private Q_SLOTS:
     {
         Messenger messenger;
         MethodCall seen;
-        MethodChannel(messenger, channelName).setMethodCallHandler([&seen](const MethodCall &c, MethodResult result) {
-            seen = c;
-            result.success();
-        });
+        MethodChannel(messenger, channelName)
+            .setMethodCallHandler([&seen](const MethodCall &c, MethodResult result) {
+                seen = c;
+                result.success();
+            });
         const QVariantMap arguments{{QStringLiteral("taskCount"), qint64(4)}};
         callNow(messenger, QStringLiteral("scheduleMorning"), arguments);
         QCOMPARE(seen.method, QStringLiteral("scheduleMorning"));
@@ -138,7 +147,9 @@ private Q_SLOTS:
         QTest::addColumn<QByteArray>("reply");
         QTest::newRow("empty") << QByteArray();
         QTest::newRow("unknown envelope") << QByteArray("\x07", 1);
-        QTest::newRow("truncated text") << QByteArray("\x00\x05\x10\x00\x00\x00" "ab", 8);
+        QTest::newRow("truncated text") << QByteArray("\x00\x05\x10\x00\x00\x00"
+                                                      "ab",
+                                                      8);
         QTest::newRow("trailing bytes") << (MethodCodec::encodeSuccessEnvelope(true) + "x");
         QTest::newRow("error code not text") << QByteArray("\x01\x02\x00\x00", 4);
     }
@@ -146,7 +157,8 @@ private Q_SLOTS:
     {
         QFETCH(QByteArray, reply);
         Messenger messenger;
-        messenger.setMessageHandler(channelName, [reply](const QByteArray &, BinaryReply answer) { answer(reply); });
+        messenger.setMessageHandler(channelName,
+                                    [reply](const QByteArray &, BinaryReply answer) { answer(reply); });
         QCOMPARE(callNow(messenger, QStringLiteral("status")).kind, QStringLiteral("malformed"));
     }
 
@@ -155,12 +167,13 @@ private Q_SLOTS:
         Messenger messenger;
         std::thread worker;
         QThread *answeredOn = nullptr;
-        MethodChannel(messenger, channelName).setMethodCallHandler([&](const MethodCall &, MethodResult result) {
-            worker = std::thread([result, &answeredOn] {
-                answeredOn = QThread::currentThread();
-                result.success(QStringLiteral("from worker"));
+        MethodChannel(messenger, channelName)
+            .setMethodCallHandler([&](const MethodCall &, MethodResult result) {
+                worker = std::thread([result, &answeredOn] {
+                    answeredOn = QThread::currentThread();
+                    result.success(QStringLiteral("from worker"));
+                });
             });
-        });
         const Outcome out = callNow(messenger, QStringLiteral("status"));
         worker.join();
         QCOMPARE(out.value.toString(), QStringLiteral("from worker"));
@@ -183,10 +196,11 @@ private Q_SLOTS:
     void rawReplyTwiceIsDeliveredOnceThroughResult()
     {
         Messenger messenger;
-        MethodChannel(messenger, channelName).setMethodCallHandler([](const MethodCall &, MethodResult result) {
-            std::thread([result] { result.success(1); }).join();
-            result.error(QStringLiteral("late"));
-        });
+        MethodChannel(messenger, channelName)
+            .setMethodCallHandler([](const MethodCall &, MethodResult result) {
+                std::thread([result] { result.success(1); }).join();
+                result.error(QStringLiteral("late"));
+            });
         int delivered = 0;
         messenger.send(channelName, MethodCodec::encodeMethodCall({QStringLiteral("x"), {}}),
                        [&delivered](std::optional<QByteArray>) { ++delivered; });
@@ -199,9 +213,8 @@ private Q_SLOTS:
     {
         auto *messenger = new Messenger;
         std::optional<MethodResult> held;
-        MethodChannel(*messenger, channelName).setMethodCallHandler([&held](const MethodCall &, MethodResult result) {
-            held = result;
-        });
+        MethodChannel(*messenger, channelName)
+            .setMethodCallHandler([&held](const MethodCall &, MethodResult result) { held = result; });
         auto task = call(MethodChannel(*messenger, channelName), QStringLiteral("status"), {});
         delete messenger;
         held->success(true); // nobody is left to hear it
@@ -214,9 +227,10 @@ private Q_SLOTS:
     void unencodableAnswerBecomesAnError()
     {
         Messenger messenger;
-        MethodChannel(messenger, channelName).setMethodCallHandler([](const MethodCall &, MethodResult result) {
-            result.success(QVariant::fromValue(QDateTime::currentDateTime()));
-        });
+        MethodChannel(messenger, channelName)
+            .setMethodCallHandler([](const MethodCall &, MethodResult result) {
+                result.success(QVariant::fromValue(QDateTime::currentDateTime()));
+            });
         const Outcome out = callNow(messenger, QStringLiteral("x"));
         QCOMPARE(out.kind, QStringLiteral("channel-error"));
         QCOMPARE(out.code, QStringLiteral("encoding-failed"));

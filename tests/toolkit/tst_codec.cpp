@@ -20,9 +20,9 @@ private Q_SLOTS:
         QTest::newRow("unicode text") << QVariant(QStringLiteral("Fokus · täglich ✓ 日本"));
         QTest::newRow("list") << QVariant(QVariantList{qint64(1), QStringLiteral("a"), QVariant(), true});
         QTest::newRow("map") << QVariant(QVariantMap{{QStringLiteral("title"), QStringLiteral("t")},
-                                                      {QStringLiteral("taskCount"), qint64(5)}});
-        QTest::newRow("nested") << QVariant(QVariantMap{
-            {QStringLiteral("k"), QVariantList{QVariantMap{{QStringLiteral("x"), 1.5}}}}});
+                                                     {QStringLiteral("taskCount"), qint64(5)}});
+        QTest::newRow("nested") << QVariant(
+            QVariantMap{{QStringLiteral("k"), QVariantList{QVariantMap{{QStringLiteral("x"), 1.5}}}}});
     }
     void roundTrip()
     {
@@ -47,11 +47,12 @@ private Q_SLOTS:
         QCOMPARE(back.method, call.method);
         QCOMPARE(back.arguments, call.arguments);
 
-        const MethodCall noArgs = MethodCodec::decodeMethodCall(
-            MethodCodec::encodeMethodCall({QStringLiteral("status"), {}}));
+        const MethodCall noArgs =
+            MethodCodec::decodeMethodCall(MethodCodec::encodeMethodCall({QStringLiteral("status"), {}}));
         QVERIFY(!noArgs.arguments.isValid());
 
-        const Envelope ok = MethodCodec::decodeEnvelope(MethodCodec::encodeSuccessEnvelope(QStringLiteral("authorized")));
+        const Envelope ok =
+            MethodCodec::decodeEnvelope(MethodCodec::encodeSuccessEnvelope(QStringLiteral("authorized")));
         QVERIFY(!ok.isError);
         QCOMPARE(ok.value.toString(), QStringLiteral("authorized"));
 
@@ -62,8 +63,8 @@ private Q_SLOTS:
         QCOMPARE(err.error.message.toString(), QStringLiteral("broken"));
         QCOMPARE(err.error.details.toLongLong(), 4);
 
-        const Envelope noMessage = MethodCodec::decodeEnvelope(
-            MethodCodec::encodeErrorEnvelope({QStringLiteral("E2"), {}, {}}));
+        const Envelope noMessage =
+            MethodCodec::decodeEnvelope(MethodCodec::encodeErrorEnvelope({QStringLiteral("E2"), {}, {}}));
         QVERIFY(!noMessage.error.message.isValid());
     }
 
@@ -73,7 +74,9 @@ private Q_SLOTS:
         QTest::newRow("empty") << QByteArray();
         QTest::newRow("unknown tag") << QByteArray("\x09", 1);
         QTest::newRow("truncated int") << QByteArray("\x03\x01\x02", 3);
-        QTest::newRow("text longer than data") << QByteArray("\x05\xff\xff\xff\x7f" "ab", 7);
+        QTest::newRow("text longer than data") << QByteArray("\x05\xff\xff\xff\x7f"
+                                                             "ab",
+                                                             7);
         QTest::newRow("huge list count") << QByteArray("\x06\xff\xff\xff\xff", 5);
         QTest::newRow("map key not text") << QByteArray("\x07\x01\x00\x00\x00\x03", 6);
         QTest::newRow("trailing bytes") << QByteArray("\x00\x00", 2);

@@ -133,7 +133,10 @@ private:
 
 class Reader {
 public:
-    explicit Reader(const QByteArray &data) : m_data(data) {}
+    explicit Reader(const QByteArray &data)
+        : m_data(data)
+    {
+    }
 
     quint8 byte()
     {

@@ -14,7 +14,11 @@ struct Messenger::Private {
     QHash<QString, BinaryMessageHandler> handlers;
 };
 
-Messenger::Messenger(QObject *parent) : QObject(parent), d(std::make_unique<Private>()) {}
+Messenger::Messenger(QObject *parent)
+    : QObject(parent)
+    , d(std::make_unique<Private>())
+{
+}
 
 Messenger::~Messenger() = default;
 
@@ -31,8 +35,7 @@ void Messenger::send(const QString &channel, const QByteArray &message, BinaryRe
         if (!target)
             return;
         QMetaObject::invokeMethod(
-            target, [shared, reply = std::move(reply)]() { (*shared)(reply); },
-            Qt::QueuedConnection);
+            target, [shared, reply = std::move(reply)]() { (*shared)(reply); }, Qt::QueuedConnection);
     };
 
     const auto it = d->handlers.constFind(channel);

@@ -24,20 +24,25 @@ std::string describe(const QString &code, const QVariant &message)
 } // namespace
 
 ChannelError::ChannelError(QString code, QVariant message, QVariant details)
-    : std::runtime_error(describe(code, message)), m_code(std::move(code)),
-      m_message(std::move(message)), m_details(std::move(details))
+    : std::runtime_error(describe(code, message))
+    , m_code(std::move(code))
+    , m_message(std::move(message))
+    , m_details(std::move(details))
 {
 }
 
 MissingPluginError::MissingPluginError(const QString &channel, const QString &method)
-    : std::runtime_error(QString(QStringLiteral("No implementation found for method ") + method
-                                 + QStringLiteral(" on channel ") + channel)
+    : std::runtime_error(QString(QStringLiteral("No implementation found for method ") + method +
+                                 QStringLiteral(" on channel ") + channel)
                              .toStdString())
 {
 }
 
 struct MethodResult::State {
-    explicit State(BinaryReply r) : reply(std::move(r)) {}
+    explicit State(BinaryReply r)
+        : reply(std::move(r))
+    {
+    }
     ~State()
     {
         // A handler that dropped its result would leave the caller waiting for ever.
@@ -53,7 +58,10 @@ struct MethodResult::State {
     std::atomic_bool answered{false};
 };
 
-MethodResult::MethodResult(BinaryReply reply) : m_state(std::make_shared<State>(std::move(reply))) {}
+MethodResult::MethodResult(BinaryReply reply)
+    : m_state(std::make_shared<State>(std::move(reply)))
+{
+}
 
 void MethodResult::success(const QVariant &value) const
 {
@@ -96,7 +104,8 @@ void MethodResult::notImplemented() const
 }
 
 MethodChannel::MethodChannel(BinaryMessenger &messenger, QString name)
-    : m_messenger(&messenger), m_name(std::move(name))
+    : m_messenger(&messenger)
+    , m_name(std::move(name))
 {
 }
 
@@ -176,8 +185,8 @@ QCoro::Task<QVariant> MethodChannel::invokeMethod(const QString &method, const Q
     try {
         envelope = MethodCodec::decodeEnvelope(reply.data);
     } catch (const CodecError &e) {
-        throw MalformedAnswerError(std::string("malformed answer on ") + channel.toStdString()
-                                   + ": " + e.what());
+        throw MalformedAnswerError(std::string("malformed answer on ") + channel.toStdString() + ": " +
+                                   e.what());
     }
     if (envelope.isError)
         throw ChannelError(envelope.error.code, envelope.error.message, envelope.error.details);

@@ -18,10 +18,7 @@ namespace {
 
 class UnavailableDocumentsFolder final : public DocumentsFolder {
 public:
-    QString documentsPath() const override
-    {
-        throw PlatformError("The documents folder is not available");
-    }
+    QString documentsPath() const override { throw PlatformError("The documents folder is not available"); }
 };
 
 class NullUrlOpener final : public UrlOpener {
@@ -56,11 +53,11 @@ bool registerWith(std::shared_ptr<T> &slot, const std::function<std::shared_ptr<
 } // namespace
 
 PluginRegistry::PluginRegistry()
-    : m_documents(std::make_shared<UnavailableDocumentsFolder>()),
-      m_preferences(std::make_shared<InMemoryPreferences>()),
-      m_urlOpener(std::make_shared<NullUrlOpener>()),
-      m_alertSound(std::make_shared<SilentAlertSound>()),
-      m_clock(std::make_shared<SystemClock>())
+    : m_documents(std::make_shared<UnavailableDocumentsFolder>())
+    , m_preferences(std::make_shared<InMemoryPreferences>())
+    , m_urlOpener(std::make_shared<NullUrlOpener>())
+    , m_alertSound(std::make_shared<SilentAlertSound>())
+    , m_clock(std::make_shared<SystemClock>())
 {
 }
 

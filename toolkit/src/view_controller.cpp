@@ -8,7 +8,9 @@
 namespace quorvel::toolkit {
 
 ViewController::ViewController(QString appLibraryPath, QWidget *parent)
-    : QWidget(parent), m_libraryPath(std::move(appLibraryPath)), m_messenger(new Messenger(this))
+    : QWidget(parent)
+    , m_libraryPath(std::move(appLibraryPath))
+    , m_messenger(new Messenger(this))
 {
     setObjectName(QStringLiteral("quorvelViewController"));
     auto *layout = new QVBoxLayout(this);
@@ -39,7 +41,8 @@ bool ViewController::start(QString *error)
     auto entry = reinterpret_cast<AppEntryFunction>(library.resolve(appEntrySymbol));
     if (!entry) {
         if (error)
-            *error = QStringLiteral("Could not load App from %1: %2").arg(m_libraryPath, library.errorString());
+            *error =
+                QStringLiteral("Could not load App from %1: %2").arg(m_libraryPath, library.errorString());
         return false;
     }
     m_engine = std::make_unique<Engine>(Engine{*m_messenger, m_plugins});

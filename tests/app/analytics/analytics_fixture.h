@@ -11,7 +11,10 @@ namespace quorvel::test {
 
 class FixedClock final : public toolkit::Clock {
 public:
-    explicit FixedClock(QDateTime at) : at(std::move(at)) {}
+    explicit FixedClock(QDateTime at)
+        : at(std::move(at))
+    {
+    }
     QDateTime now() const override { return at; }
     QDateTime at;
 };
@@ -21,7 +24,8 @@ inline QDateTime localNoon(int y, int m, int d)
     return QDateTime(QDate(y, m, d), QTime(12, 0));
 }
 
-inline TasksTableData completedTask(const QString &id, const QString &day, const QString &project = QStringLiteral("work"))
+inline TasksTableData completedTask(const QString &id, const QString &day,
+                                    const QString &project = QStringLiteral("work"))
 {
     TasksTableData task;
     task.id = id;

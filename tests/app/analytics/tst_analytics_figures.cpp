@@ -35,19 +35,29 @@ private Q_SLOTS:
             return t;
         };
         QTest::newRow("completed task of the project") << base << true;
-        QTest::newRow("on the first day") << with([](TasksTableData &t) { t.dateAssigned = QStringLiteral("2025-01-01"); }) << true;
-        QTest::newRow("on the last day") << with([](TasksTableData &t) { t.dateAssigned = QStringLiteral("2025-03-31"); }) << true;
+        QTest::newRow("on the first day")
+            << with([](TasksTableData &t) { t.dateAssigned = QStringLiteral("2025-01-01"); }) << true;
+        QTest::newRow("on the last day")
+            << with([](TasksTableData &t) { t.dateAssigned = QStringLiteral("2025-03-31"); }) << true;
         QTest::newRow("completed blocker") << with([](TasksTableData &t) { t.isBlocker = true; }) << false;
         QTest::newRow("open task") << with([](TasksTableData &t) { t.isCompleted = false; }) << false;
-        QTest::newRow("other project") << with([](TasksTableData &t) { t.projectId = QStringLiteral("p_garden"); }) << false;
+        QTest::newRow("other project")
+            << with([](TasksTableData &t) { t.projectId = QStringLiteral("p_garden"); }) << false;
         QTest::newRow("no project") << with([](TasksTableData &t) { t.projectId.clear(); }) << false;
-        QTest::newRow("day before the range") << with([](TasksTableData &t) { t.dateAssigned = QStringLiteral("2024-12-31"); }) << false;
-        QTest::newRow("day after the range") << with([](TasksTableData &t) { t.dateAssigned = QStringLiteral("2025-04-01"); }) << false;
-        QTest::newRow("day that does not exist") << with([](TasksTableData &t) { t.dateAssigned = QStringLiteral("2025-02-30"); }) << false;
-        QTest::newRow("unpadded day") << with([](TasksTableData &t) { t.dateAssigned = QStringLiteral("2025-2-10"); }) << false;
-        QTest::newRow("not a date") << with([](TasksTableData &t) { t.dateAssigned = QStringLiteral("yesterday"); }) << false;
+        QTest::newRow("day before the range")
+            << with([](TasksTableData &t) { t.dateAssigned = QStringLiteral("2024-12-31"); }) << false;
+        QTest::newRow("day after the range")
+            << with([](TasksTableData &t) { t.dateAssigned = QStringLiteral("2025-04-01"); }) << false;
+        QTest::newRow("day that does not exist")
+            << with([](TasksTableData &t) { t.dateAssigned = QStringLiteral("2025-02-30"); }) << false;
+        QTest::newRow("unpadded day")
+            << with([](TasksTableData &t) { t.dateAssigned = QStringLiteral("2025-2-10"); }) << false;
+        QTest::newRow("not a date") << with([](TasksTableData &t) {
+            t.dateAssigned = QStringLiteral("yesterday");
+        }) << false;
         QTest::newRow("empty date") << with([](TasksTableData &t) { t.dateAssigned.clear(); }) << false;
-        QTest::newRow("date with a time") << with([](TasksTableData &t) { t.dateAssigned = QStringLiteral("2025-02-10T09:00"); }) << false;
+        QTest::newRow("date with a time")
+            << with([](TasksTableData &t) { t.dateAssigned = QStringLiteral("2025-02-10T09:00"); }) << false;
     }
 
     void completedTaskRule()
@@ -55,7 +65,8 @@ private Q_SLOTS:
         QFETCH(TasksTableData, task);
         QFETCH(bool, counted);
 
-        const AnalyticsFigures figures = computeFigures({task}, {}, QStringLiteral("work"), rangeFrom, rangeTo);
+        const AnalyticsFigures figures =
+            computeFigures({task}, {}, QStringLiteral("work"), rangeFrom, rangeTo);
         QCOMPARE(figures.completedCount, counted ? 1 : 0);
         int inGrid = 0;
         for (int n : figures.dayCounts)
@@ -75,7 +86,8 @@ private Q_SLOTS:
         blocker.isBlocker = true;
         tasks << blocker;
 
-        const AnalyticsFigures figures = computeFigures(TaskList(tasks), {}, QStringLiteral("work"), rangeFrom, rangeTo);
+        const AnalyticsFigures figures =
+            computeFigures(TaskList(tasks), {}, QStringLiteral("work"), rangeFrom, rangeTo);
         QCOMPARE(figures.completedCount, 8);
         QCOMPARE(figures.countFor(QDate(2025, 3, 4)), 7);
         QCOMPARE(figures.countFor(QDate(2025, 3, 5)), 1);
@@ -150,19 +162,24 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("expected"); // figure, caption, three times
 
         QTest::newRow("three sessions")
-            << QList<FocusSession>{session(QStringLiteral("2025-01-02"), 1500), session(QStringLiteral("2025-02-02"), 1500),
+            << QList<FocusSession>{session(QStringLiteral("2025-01-02"), 1500),
+                                   session(QStringLiteral("2025-02-02"), 1500),
                                    session(QStringLiteral("2025-03-31"), 600, false)}
             << QStringList{"1h", "total focus", "3", "sessions", "20m", "average"};
         QTest::newRow("one short session")
             << QList<FocusSession>{session(QStringLiteral("2025-03-01"), 59, false)}
             << QStringList{"0m", "total focus", "1", "session", "0m", "average"};
-        QTest::newRow("none") << QList<FocusSession>{} << QStringList{"0m", "total focus", "0", "sessions", "0m", "average"};
+        QTest::newRow("none") << QList<FocusSession>{}
+                              << QStringList{"0m", "total focus", "0", "sessions", "0m", "average"};
         QTest::newRow("only outside the range or unreadable")
-            << QList<FocusSession>{session(QStringLiteral("2024-12-31"), 1500), session(QStringLiteral("2025-04-01"), 1500),
-                                   session(QStringLiteral("2025-02-29"), 1500), session(QStringLiteral("soon"), 1500)}
+            << QList<FocusSession>{session(QStringLiteral("2024-12-31"), 1500),
+                                   session(QStringLiteral("2025-04-01"), 1500),
+                                   session(QStringLiteral("2025-02-29"), 1500),
+                                   session(QStringLiteral("soon"), 1500)}
             << QStringList{"0m", "total focus", "0", "sessions", "0m", "average"};
         QTest::newRow("average rounded down")
-            << QList<FocusSession>{session(QStringLiteral("2025-01-01"), 3600), session(QStringLiteral("2025-01-01"), 3659),
+            << QList<FocusSession>{session(QStringLiteral("2025-01-01"), 3600),
+                                   session(QStringLiteral("2025-01-01"), 3659),
                                    session(QStringLiteral("2025-01-01"), 60)}
             << QStringList{"2h 1m", "total focus", "3", "sessions", "40m", "average"};
     }
@@ -172,7 +189,8 @@ private Q_SLOTS:
         QFETCH(QList<FocusSession>, sessions);
         QFETCH(QStringList, expected);
 
-        const AnalyticsFigures figures = computeFigures({}, sessions, QStringLiteral("work"), rangeFrom, rangeTo);
+        const AnalyticsFigures figures =
+            computeFigures({}, sessions, QStringLiteral("work"), rangeFrom, rangeTo);
         QStringList actual;
         for (const FocusMetric &metric : analytics::focusMetrics(figures))
             actual << metric.figure << metric.caption;
@@ -182,8 +200,10 @@ private Q_SLOTS:
     void sessionsIgnoreTheProjectFilter()
     {
         const QList<FocusSession> sessions{session(QStringLiteral("2025-01-02"), 1500)};
-        const AnalyticsFigures work = computeFigures({}, sessions, QStringLiteral("work"), rangeFrom, rangeTo);
-        const AnalyticsFigures other = computeFigures({}, sessions, QStringLiteral("p_none"), rangeFrom, rangeTo);
+        const AnalyticsFigures work =
+            computeFigures({}, sessions, QStringLiteral("work"), rangeFrom, rangeTo);
+        const AnalyticsFigures other =
+            computeFigures({}, sessions, QStringLiteral("p_none"), rangeFrom, rangeTo);
         QCOMPARE(work.totalFocusSeconds, 1500);
         QCOMPARE(other.totalFocusSeconds, 1500);
         QCOMPARE(other.sessionCount, 1);

@@ -45,13 +45,20 @@ private Q_SLOTS:
         QTest::addColumn<int>("columns");
 
         const QDate jan1(2025, 1, 1), mar31(2025, 3, 31);
-        QTest::newRow("opened on 1 March 2025") << QDateTime(QDate(2025, 3, 1), QTime(0, 0)) << 0 << jan1 << mar31 << 90 << 3 << 93 << 14;
-        QTest::newRow("opened on 15 March 2025") << localNoon(2025, 3, 15) << 0 << jan1 << mar31 << 90 << 3 << 93 << 14;
-        QTest::newRow("opened late on 31 March 2025") << QDateTime(QDate(2025, 3, 31), QTime(23, 59, 59)) << 0 << jan1 << mar31 << 90 << 3 << 93 << 14;
-        QTest::newRow("3 months in March 2025") << localNoon(2025, 3, 15) << 3 << jan1 << mar31 << 90 << 3 << 93 << 14;
-        QTest::newRow("12 months in February 2025") << localNoon(2025, 2, 10) << 12 << QDate(2024, 3, 1) << QDate(2025, 2, 28) << 365 << 5 << 370 << 53;
-        QTest::newRow("9 months in March 2025") << localNoon(2025, 3, 20) << 9 << QDate(2024, 7, 1) << mar31 << 274 << 1 << 275 << 40;
-        QTest::newRow("3 months across the new year") << localNoon(2025, 1, 5) << 3 << QDate(2024, 11, 1) << QDate(2025, 1, 31) << 92 << 5 << 97 << 14;
+        QTest::newRow("opened on 1 March 2025")
+            << QDateTime(QDate(2025, 3, 1), QTime(0, 0)) << 0 << jan1 << mar31 << 90 << 3 << 93 << 14;
+        QTest::newRow("opened on 15 March 2025")
+            << localNoon(2025, 3, 15) << 0 << jan1 << mar31 << 90 << 3 << 93 << 14;
+        QTest::newRow("opened late on 31 March 2025")
+            << QDateTime(QDate(2025, 3, 31), QTime(23, 59, 59)) << 0 << jan1 << mar31 << 90 << 3 << 93 << 14;
+        QTest::newRow("3 months in March 2025")
+            << localNoon(2025, 3, 15) << 3 << jan1 << mar31 << 90 << 3 << 93 << 14;
+        QTest::newRow("12 months in February 2025") << localNoon(2025, 2, 10) << 12 << QDate(2024, 3, 1)
+                                                    << QDate(2025, 2, 28) << 365 << 5 << 370 << 53;
+        QTest::newRow("9 months in March 2025")
+            << localNoon(2025, 3, 20) << 9 << QDate(2024, 7, 1) << mar31 << 274 << 1 << 275 << 40;
+        QTest::newRow("3 months across the new year")
+            << localNoon(2025, 1, 5) << 3 << QDate(2024, 11, 1) << QDate(2025, 1, 31) << 92 << 5 << 97 << 14;
     }
 
     void ranges()
@@ -261,7 +268,8 @@ private Q_SLOTS:
             QCOMPARE(months.at(i - 1).addMonths(1), months.at(i));
         QCOMPARE(analytics::monthOptionValue(months.last()), QStringLiteral("2025-03"));
         QCOMPARE(analytics::monthOptionText(months.last()), QStringLiteral("March 2025"));
-        QCOMPARE(analytics::monthFromOptionValue(QStringLiteral("2024-12")), std::optional<QDate>(QDate(2024, 12, 1)));
+        QCOMPARE(analytics::monthFromOptionValue(QStringLiteral("2024-12")),
+                 std::optional<QDate>(QDate(2024, 12, 1)));
         QCOMPARE(analytics::monthFromOptionValue(QStringLiteral("Dec 2024")), std::nullopt);
     }
 
@@ -281,11 +289,12 @@ private Q_SLOTS:
 
     void projectChoice()
     {
-        auto model = modelAt(localNoon(2025, 3, 15),
-                             {completedTask(QStringLiteral("a"), QStringLiteral("2025-02-10")),
-                              completedTask(QStringLiteral("b"), QStringLiteral("2025-02-10"), QStringLiteral("p_garden")),
-                              completedTask(QStringLiteral("c"), QStringLiteral("2025-02-11"), QStringLiteral("p_garden"))},
-                             {session(QStringLiteral("2025-02-10"), 1500)});
+        auto model = modelAt(
+            localNoon(2025, 3, 15),
+            {completedTask(QStringLiteral("a"), QStringLiteral("2025-02-10")),
+             completedTask(QStringLiteral("b"), QStringLiteral("2025-02-10"), QStringLiteral("p_garden")),
+             completedTask(QStringLiteral("c"), QStringLiteral("2025-02-11"), QStringLiteral("p_garden"))},
+            {session(QStringLiteral("2025-02-10"), 1500)});
         QCOMPARE(model->projectName(), QStringLiteral("Work"));
         QCOMPARE(model->completedCount(), 1);
         const auto focusBefore = model->focusMetrics();

@@ -38,8 +38,7 @@ inline QList<TasksTableData> await(QFuture<TaskList> future)
 }
 
 // The message of the future's failure, or an empty text when it succeeded.
-template<typename T>
-QString failureOf(QFuture<T> future)
+template<typename T> QString failureOf(QFuture<T> future)
 {
     try {
         await(future);
@@ -54,7 +53,8 @@ class RawDb final {
 public:
     explicit RawDb(const QString &path)
     {
-        sqlite3_open_v2(path.toUtf8().constData(), &m_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+        sqlite3_open_v2(path.toUtf8().constData(), &m_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
+                        nullptr);
         sqlite3_busy_timeout(m_db, 5000);
     }
     ~RawDb() { sqlite3_close_v2(m_db); }
@@ -86,7 +86,8 @@ public:
                 if (sqlite3_column_type(stmt, i) == SQLITE_NULL)
                     row.append(QStringLiteral("NULL"));
                 else
-                    row.append(QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(stmt, i))));
+                    row.append(
+                        QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(stmt, i))));
             }
             result.append(row);
         }
@@ -104,17 +105,17 @@ public:
     QList<TasksTableData> allTasks()
     {
         QList<TasksTableData> tasks;
-        const auto all = rows(QStringLiteral(
-            "SELECT id, title, date_created, date_assigned, date_worked_on, is_completed, is_locked, is_blocker, "
-            "notes, rich_notes, priority, project_id FROM tasks_table "
-            "ORDER BY date_assigned DESC, priority ASC, rowid ASC"));
+        const auto all = rows(QStringLiteral("SELECT id, title, date_created, date_assigned, date_worked_on, "
+                                             "is_completed, is_locked, is_blocker, "
+                                             "notes, rich_notes, priority, project_id FROM tasks_table "
+                                             "ORDER BY date_assigned DESC, priority ASC, rowid ASC"));
         const auto nullable = [](const QString &v) -> std::optional<QString> {
             return v == QLatin1String("NULL") ? std::nullopt : std::optional<QString>(v);
         };
         for (const QStringList &r : all)
             tasks.append({r[0], r[1], r[2], r[3], nullable(r[4]), r[5] == QLatin1String("1"),
-                          r[6] == QLatin1String("1"), r[7] == QLatin1String("1"), nullable(r[8]), nullable(r[9]),
-                          r[10].toLongLong(), r[11]});
+                          r[6] == QLatin1String("1"), r[7] == QLatin1String("1"), nullable(r[8]),
+                          nullable(r[9]), r[10].toLongLong(), r[11]});
         return tasks;
     }
 

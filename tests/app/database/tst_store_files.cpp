@@ -45,7 +45,8 @@ private slots:
 
         QTest::newRow("text file") << QByteArray("these are my notes, not a database\n").repeated(200)
                                    << QStringLiteral("not a SQLite database");
-        QTest::newRow("short file") << QByteArray("SQLite format 3") << QStringLiteral("not a SQLite database");
+        QTest::newRow("short file") << QByteArray("SQLite format 3")
+                                    << QStringLiteral("not a SQLite database");
         QTest::newRow("truncated at a page") << good.left(good.size() - 4096) << QStringLiteral("truncated");
         QTest::newRow("truncated mid-page") << good.left(good.size() - 100) << QStringLiteral("truncated");
         QByteArray scrambled = good;
@@ -95,7 +96,8 @@ private slots:
     void hotJournalFromACrashDuringCreationIsRecovered()
     {
         QTemporaryDir live;
-        const QByteArray livePath = QFile::encodeName(QDir(live.path()).filePath(QStringLiteral("tasks.sqlite")));
+        const QByteArray livePath =
+            QFile::encodeName(QDir(live.path()).filePath(QStringLiteral("tasks.sqlite")));
         sqlite3 *db = nullptr;
         QCOMPARE(sqlite3_open(livePath.constData(), &db), SQLITE_OK);
         QCOMPARE(sqlite3_exec(db,
@@ -116,7 +118,8 @@ private slots:
 
         f.reopen();
         QCOMPARE(await(f.store->getProjects()).size(), 1);
-        QVERIFY(!QFile::exists(f.path() + QStringLiteral("-journal")) || QFileInfo(f.path() + QStringLiteral("-journal")).size() == 0);
+        QVERIFY(!QFile::exists(f.path() + QStringLiteral("-journal")) ||
+                QFileInfo(f.path() + QStringLiteral("-journal")).size() == 0);
     }
 
     void operationsAfterCloseFail()
@@ -180,7 +183,8 @@ private slots:
         await(f.store->createTask(newTask(QStringLiteral("a"), QStringLiteral("2025-03-02"), 0)));
         await(f.store->close());
         QVERIFY(failureOf(f.store->getAllTasks()).contains(QLatin1String("closed")));
-        QVERIFY(failureOf(f.store->createProject(QStringLiteral("x"), QStringLiteral("X"))).contains(QLatin1String("closed")));
+        QVERIFY(failureOf(f.store->createProject(QStringLiteral("x"), QStringLiteral("X")))
+                    .contains(QLatin1String("closed")));
     }
 
     void resultsArriveOnTheCreatingThreadInOrder()

@@ -41,9 +41,18 @@ private slots:
         minimal.dateCreated = QStringLiteral("2025-03-01");
         minimal.dateAssigned = QStringLiteral("2025-03-02");
         QVERIFY(await(f.store->createTask(minimal)) > 0);
-        const TasksTableData expected{QStringLiteral("m"), QString(), QStringLiteral("2025-03-01"),
-                                      QStringLiteral("2025-03-02"), std::nullopt, false, false, false,
-                                      std::nullopt, std::nullopt, 0, QStringLiteral("work")};
+        const TasksTableData expected{QStringLiteral("m"),
+                                      QString(),
+                                      QStringLiteral("2025-03-01"),
+                                      QStringLiteral("2025-03-02"),
+                                      std::nullopt,
+                                      false,
+                                      false,
+                                      false,
+                                      std::nullopt,
+                                      std::nullopt,
+                                      0,
+                                      QStringLiteral("work")};
         const auto tasks = await(f.store->getAllTasks());
         QCOMPARE(tasks.size(), 1);
         QVERIFY(tasks.first() == expected);
@@ -63,8 +72,8 @@ private slots:
         StoreFixture f;
         await(f.store->createTask(newTask(QStringLiteral("a"), QStringLiteral("2025-03-02"), 0)));
         const auto before = await(f.store->getAllTasks());
-        TasksTableCompanion row = newTask(duplicate ? QStringLiteral("a") : QStringLiteral("b"),
-                                          QStringLiteral("2025-03-05"), 3);
+        TasksTableCompanion row =
+            newTask(duplicate ? QStringLiteral("a") : QStringLiteral("b"), QStringLiteral("2025-03-05"), 3);
         if (missingTitle)
             row.title.reset();
         QVERIFY(!failureOf(f.store->createTask(row)).isEmpty());
@@ -79,8 +88,8 @@ private slots:
     void deleteThenUndoRestoresTheSameRow()
     {
         StoreFixture f;
-        TasksTableCompanion full = newTask(QStringLiteral("a"), QStringLiteral("2025-03-02"), 4,
-                                           QStringLiteral("p9"), true);
+        TasksTableCompanion full =
+            newTask(QStringLiteral("a"), QStringLiteral("2025-03-02"), 4, QStringLiteral("p9"), true);
         full.dateCreated = QStringLiteral("2025-02-27");
         full.isCompleted = true;
         full.isLocked = true;
@@ -104,7 +113,8 @@ private slots:
         await(f.store->createTask(row));
         const TasksTableData before = await(f.store->getAllTasks()).first();
 
-        QCOMPARE(await(f.store->updateTaskFields(QStringLiteral("a"), std::nullopt, std::nullopt, std::nullopt, false)),
+        QCOMPARE(await(f.store->updateTaskFields(QStringLiteral("a"), std::nullopt, std::nullopt,
+                                                 std::nullopt, false)),
                  1);
         TasksTableData expected = before;
         expected.isCompleted = false;
@@ -141,7 +151,8 @@ private slots:
         await(f.store->createTask(newTask(QStringLiteral("b"), QStringLiteral("2025-03-02"), 9999)));
         await(f.store->createTask(newTask(QStringLiteral("other"), QStringLiteral("2025-03-01"), 5)));
         await(f.store->createTask(newTask(QStringLiteral("rest"), QStringLiteral("2025-03-02"), 4)));
-        await(f.store->updateTaskPriorities({QStringLiteral("b"), QStringLiteral("other"), QStringLiteral("a")}));
+        await(f.store->updateTaskPriorities(
+            {QStringLiteral("b"), QStringLiteral("other"), QStringLiteral("a")}));
         RawDb raw(f.path());
         QCOMPARE(raw.rows(QStringLiteral("SELECT id, priority FROM tasks_table ORDER BY id")),
                  (QList<QStringList>{{QStringLiteral("a"), QStringLiteral("2")},
@@ -161,8 +172,9 @@ private slots:
         {
             RawDb raw(f.path());
             // A trigger that refuses the second update in the middle of the transaction.
-            QVERIFY(raw.exec(QStringLiteral("CREATE TRIGGER refuse BEFORE UPDATE ON tasks_table WHEN new.id = 'b' "
-                                            "BEGIN SELECT RAISE(ABORT, 'refused'); END;")));
+            QVERIFY(raw.exec(
+                QStringLiteral("CREATE TRIGGER refuse BEFORE UPDATE ON tasks_table WHEN new.id = 'b' "
+                               "BEGIN SELECT RAISE(ABORT, 'refused'); END;")));
         }
         QVERIFY(failureOf(f.store->updateTaskPriorities({QStringLiteral("a"), QStringLiteral("b")}))
                     .contains(QLatin1String("refused")));
@@ -196,7 +208,8 @@ private slots:
         }
         await(f.store->recordStandupDay(QStringLiteral("2025-01-09")));
         QCOMPARE(await(f.store->getRecordedStandupDays()),
-                 (QStringList{QStringLiteral("2025-01-10"), QStringLiteral("2025-01-09"), QStringLiteral("2024-12-31")}));
+                 (QStringList{QStringLiteral("2025-01-10"), QStringLiteral("2025-01-09"),
+                              QStringLiteral("2024-12-31")}));
         RawDb raw(f.path());
         QCOMPARE(raw.value(QStringLiteral("SELECT created_at FROM standup_days WHERE date='2025-01-09'")),
                  QStringLiteral("42"));
@@ -208,8 +221,8 @@ private slots:
         await(f.store->recordStandupDay(QStringLiteral("2025-03-01")));
         await(f.store->recordStandupDay(QStringLiteral("2025-03-03")));
         await(f.store->createTask(newTask(QStringLiteral("old"), QStringLiteral("2025-03-01"), 0)));
-        TasksTableCompanion blocker = newTask(QStringLiteral("X"), QStringLiteral("2025-03-03"), 2,
-                                              QStringLiteral("p7"), true);
+        TasksTableCompanion blocker =
+            newTask(QStringLiteral("X"), QStringLiteral("2025-03-03"), 2, QStringLiteral("p7"), true);
         blocker.dateCreated = QStringLiteral("2025-02-20");
         blocker.notes = std::optional<QString>(std::nullopt);
         blocker.richNotes = std::optional<QString>(QStringLiteral("{\"doc\":1}"));
@@ -224,15 +237,24 @@ private slots:
         RawDb raw(f.path());
         QCOMPARE(afterOnce, raw.allTasks());
         const TasksTableData copy = afterOnce.first();
-        const TasksTableData expected{QStringLiteral("X_roll_2025-03-05"), QStringLiteral("title of X"),
-                                      QStringLiteral("2025-02-20"), QStringLiteral("2025-03-05"),
-                                      QStringLiteral("2025-03-05"), false, false, true, std::nullopt,
-                                      QStringLiteral("{\"doc\":1}"), 2, QStringLiteral("p7")};
+        const TasksTableData expected{QStringLiteral("X_roll_2025-03-05"),
+                                      QStringLiteral("title of X"),
+                                      QStringLiteral("2025-02-20"),
+                                      QStringLiteral("2025-03-05"),
+                                      QStringLiteral("2025-03-05"),
+                                      false,
+                                      false,
+                                      true,
+                                      std::nullopt,
+                                      QStringLiteral("{\"doc\":1}"),
+                                      2,
+                                      QStringLiteral("p7")};
         QVERIFY(copy == expected);
         QCOMPARE(idsOf(afterOnce), (QStringList{QStringLiteral("X_roll_2025-03-05"), QStringLiteral("done"),
                                                 QStringLiteral("X"), QStringLiteral("old")}));
         QCOMPARE(await(f.store->getRecordedStandupDays()),
-                 (QStringList{QStringLiteral("2025-03-05"), QStringLiteral("2025-03-03"), QStringLiteral("2025-03-01")}));
+                 (QStringList{QStringLiteral("2025-03-05"), QStringLiteral("2025-03-03"),
+                              QStringLiteral("2025-03-01")}));
 
         // Again: nothing new. After the user deleted the copy: it comes back.
         await(f.store->rollOpenItemsForward(QStringLiteral("2025-03-03"), QStringLiteral("2025-03-05")));
@@ -242,7 +264,8 @@ private slots:
         QCOMPARE(await(f.store->getAllTasks()).size(), afterOnce.size());
         // A copy of a copy grows the id.
         await(f.store->rollOpenItemsForward(QStringLiteral("2025-03-05"), QStringLiteral("2025-03-06")));
-        QCOMPARE(await(f.store->getAllTasks()).first().id, QStringLiteral("X_roll_2025-03-05_roll_2025-03-06"));
+        QCOMPARE(await(f.store->getAllTasks()).first().id,
+                 QStringLiteral("X_roll_2025-03-05_roll_2025-03-06"));
     }
 
     void rollWithEqualDaysDoesNothing()
@@ -260,9 +283,11 @@ private slots:
         await(f.store->createTask(newTask(QStringLiteral("a"), QStringLiteral("2025-03-03"), 0)));
         await(f.store->createTask(newTask(QStringLiteral("b"), QStringLiteral("2025-03-03"), 1)));
         // The id of b's copy exists on another day, so its insert fails halfway.
-        await(f.store->createTask(newTask(QStringLiteral("b_roll_2025-03-05"), QStringLiteral("2025-01-01"), 0)));
+        await(f.store->createTask(
+            newTask(QStringLiteral("b_roll_2025-03-05"), QStringLiteral("2025-01-01"), 0)));
         const auto before = await(f.store->getAllTasks());
-        QVERIFY(failureOf(f.store->rollOpenItemsForward(QStringLiteral("2025-03-03"), QStringLiteral("2025-03-05")))
+        QVERIFY(failureOf(
+                    f.store->rollOpenItemsForward(QStringLiteral("2025-03-03"), QStringLiteral("2025-03-05")))
                     .contains(QLatin1String("UNIQUE")));
         QCOMPARE(await(f.store->getAllTasks()), before);
         QVERIFY(await(f.store->getRecordedStandupDays()).isEmpty());
@@ -277,17 +302,25 @@ private slots:
         const auto tasks = await(f.store->getAllTasks());
         QCOMPARE(tasks.size(), 8);
         QVERIFY(await(f.store->getRecordedStandupDays()).isEmpty());
-        const TasksTableData expected{QStringLiteral("work_demo_2025-06-18_2"), QStringLiteral("Reviewed release checklist"),
-                                      QStringLiteral("2025-06-18"), QStringLiteral("2025-06-18"),
-                                      QStringLiteral("2025-06-18"), true, false, false,
+        const TasksTableData expected{QStringLiteral("work_demo_2025-06-18_2"),
+                                      QStringLiteral("Reviewed release checklist"),
+                                      QStringLiteral("2025-06-18"),
+                                      QStringLiteral("2025-06-18"),
+                                      QStringLiteral("2025-06-18"),
+                                      true,
+                                      false,
+                                      false,
                                       QStringLiteral("Demo history for previewing project navigation."),
-                                      std::nullopt, 2, QStringLiteral("work")};
+                                      std::nullopt,
+                                      2,
+                                      QStringLiteral("work")};
         QVERIFY(std::find(tasks.begin(), tasks.end(), expected) != tasks.end());
         QCOMPARE(idsOf(tasks),
-                 (QStringList{QStringLiteral("work_demo_2026-07-17_7"), QStringLiteral("work_demo_2026-05-08_6"),
-                              QStringLiteral("work_demo_2026-03-24_5"), QStringLiteral("work_demo_2026-01-15_4"),
-                              QStringLiteral("work_demo_2025-11-07_3"), QStringLiteral("work_demo_2025-06-18_2"),
-                              QStringLiteral("work_demo_2025-02-12_0"), QStringLiteral("work_demo_2025-02-12_1")}));
+                 (QStringList{
+                     QStringLiteral("work_demo_2026-07-17_7"), QStringLiteral("work_demo_2026-05-08_6"),
+                     QStringLiteral("work_demo_2026-03-24_5"), QStringLiteral("work_demo_2026-01-15_4"),
+                     QStringLiteral("work_demo_2025-11-07_3"), QStringLiteral("work_demo_2025-06-18_2"),
+                     QStringLiteral("work_demo_2025-02-12_0"), QStringLiteral("work_demo_2025-02-12_1")}));
         QCOMPARE(tasks.at(4).isCompleted, false);
         QCOMPARE(tasks.at(1).isCompleted, false);
         QCOMPARE(tasks.at(7).title, QStringLiteral("Follow up on design review"));
@@ -320,7 +353,8 @@ private slots:
         QCOMPARE(sessions.at(2).date, QStringLiteral("2025-03-04"));
         QCOMPARE(sessions.at(1).seconds, 1500);
         QVERIFY(sessions.at(1).completed);
-        QCOMPARE(sessions.at(1).id, QString::number(QDateTime(QDate(2025, 3, 5), QTime(9, 30)).toMSecsSinceEpoch() * 1000));
+        QCOMPARE(sessions.at(1).id,
+                 QString::number(QDateTime(QDate(2025, 3, 5), QTime(9, 30)).toMSecsSinceEpoch() * 1000));
         QCOMPARE(sessions.at(1).id.size(), 16);
 
         // The same instant twice: the ids collide and the second one fails.

@@ -83,7 +83,8 @@ public:
     {
         QStringList parts;
         for (const Call &c : stored)
-            parts << (c.completed ? QStringLiteral("completed:") : QStringLiteral("incomplete:")) + QString::number(c.seconds);
+            parts << (c.completed ? QStringLiteral("completed:") : QStringLiteral("incomplete:")) +
+                         QString::number(c.seconds);
         return parts.join(QLatin1Char(','));
     }
 
@@ -108,7 +109,8 @@ private:
 class FakeNotificationsHost final {
 public:
     FakeNotificationsHost()
-        : channel(messenger, NotificationService::channelName), service(messenger, preferences)
+        : channel(messenger, NotificationService::channelName)
+        , service(messenger, preferences)
     {
         channel.setMethodCallHandler([this](const toolkit::MethodCall &call, toolkit::MethodResult result) {
             calls << call.method;

@@ -73,7 +73,8 @@ private Q_SLOTS:
         if (!prompt)
             return;
         QCOMPARE(prompt->title, QStringLiteral("Focus notifications are off"));
-        QCOMPARE(prompt->text, QStringLiteral("Enable notifications so Quorvel can tell you when the timer finishes."));
+        QCOMPARE(prompt->text,
+                 QStringLiteral("Enable notifications so Quorvel can tell you when the timer finishes."));
         QCOMPARE(prompt->cancelLabel, QStringLiteral("Continue without"));
         QCOMPARE(prompt->confirmLabel, confirm);
     }
@@ -84,23 +85,28 @@ private Q_SLOTS:
         QTest::addColumn<QString>("status");
         QTest::addColumn<bool>("switchedOn");
         QTest::addColumn<bool>("answer");
-        QTest::addColumn<QString>("confirm");     // empty: not asked
-        QTest::addColumn<QStringList>("calls");   // channel methods, in order
+        QTest::addColumn<QString>("confirm");   // empty: not asked
+        QTest::addColumn<QStringList>("calls"); // channel methods, in order
         QTest::addColumn<bool>("switchAfter");
 
         const QString st = QStringLiteral("status");
-        QTest::newRow("authorized and on: no prompt") << "authorized" << true << true << "" << QStringList{st} << true;
+        QTest::newRow("authorized and on: no prompt")
+            << "authorized" << true << true << "" << QStringList{st} << true;
         QTest::newRow("denied, yes") << "denied" << true << true << "Open Settings"
                                      << QStringList{st, QStringLiteral("openSettings")} << true;
-        QTest::newRow("denied, no") << "denied" << false << false << "Open Settings" << QStringList{st} << false;
+        QTest::newRow("denied, no") << "denied" << false << false << "Open Settings" << QStringList{st}
+                                    << false;
         QTest::newRow("notDetermined, yes") << "notDetermined" << false << true << "Enable"
                                             << QStringList{st, QStringLiteral("request")} << true;
-        QTest::newRow("notDetermined, no") << "notDetermined" << true << false << "Enable" << QStringList{st} << true;
+        QTest::newRow("notDetermined, no")
+            << "notDetermined" << true << false << "Enable" << QStringList{st} << true;
         QTest::newRow("authorized but off, yes") << "authorized" << false << true << "Enable"
                                                  << QStringList{st, QStringLiteral("request")} << true;
-        QTest::newRow("authorized but off, no") << "authorized" << false << false << "Enable" << QStringList{st} << false;
-        QTest::newRow("unknown status text reads notDetermined") << "provisional" << true << true << "Enable"
-                                                                 << QStringList{st, QStringLiteral("request")} << true;
+        QTest::newRow("authorized but off, no")
+            << "authorized" << false << false << "Enable" << QStringList{st} << false;
+        QTest::newRow("unknown status text reads notDetermined")
+            << "provisional" << true << true << "Enable" << QStringList{st, QStringLiteral("request")}
+            << true;
     }
 
     void answers()
@@ -151,10 +157,14 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("unimplemented");
         QTest::addColumn<bool>("failPreferences");
 
-        QTest::newRow("status fails") << "authorized" << QStringList{QStringLiteral("status")} << QStringList{} << false;
-        QTest::newRow("status not implemented") << "authorized" << QStringList{} << QStringList{QStringLiteral("status")} << false;
-        QTest::newRow("request fails after yes") << "notDetermined" << QStringList{QStringLiteral("request")} << QStringList{} << false;
-        QTest::newRow("openSettings not implemented after yes") << "denied" << QStringList{} << QStringList{QStringLiteral("openSettings")} << false;
+        QTest::newRow("status fails")
+            << "authorized" << QStringList{QStringLiteral("status")} << QStringList{} << false;
+        QTest::newRow("status not implemented")
+            << "authorized" << QStringList{} << QStringList{QStringLiteral("status")} << false;
+        QTest::newRow("request fails after yes")
+            << "notDetermined" << QStringList{QStringLiteral("request")} << QStringList{} << false;
+        QTest::newRow("openSettings not implemented after yes")
+            << "denied" << QStringList{} << QStringList{QStringLiteral("openSettings")} << false;
         QTest::newRow("switch cannot be written") << "denied" << QStringList{} << QStringList{} << true;
     }
 
@@ -173,7 +183,8 @@ private Q_SLOTS:
         f.host.preferences.setFailWrites(failPreferences);
         f.asker.answer = true;
 
-        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("focus notifications check failed")));
+        QTest::ignoreMessage(QtWarningMsg,
+                             QRegularExpression(QStringLiteral("focus notifications check failed")));
         f.showPomodoro();
         QCOMPARE(f.sheetsOpened, 1);
     }
@@ -193,7 +204,10 @@ private Q_SLOTS:
         // The view goes away while its question is on screen.
         class ClosingAsker final : public FocusPromptAsker {
         public:
-            explicit ClosingAsker(bool *shown) : m_shown(shown) {}
+            explicit ClosingAsker(bool *shown)
+                : m_shown(shown)
+            {
+            }
             QCoro::Task<bool> askFocusNotifications(FocusPrompt) override
             {
                 *m_shown = false;

@@ -57,9 +57,11 @@ private Q_SLOTS:
         {
             AppDatabase database(AppDatabase::openConnection(documents, clock));
             Workspace workspace{&database, {}, 0};
-            PomodoroTimer timer([&workspace](bool completed, qint64 seconds) {
-                return recordThenReload(&workspace, completed, seconds);
-            }, sound, host.service);
+            PomodoroTimer timer(
+                [&workspace](bool completed, qint64 seconds) {
+                    return recordThenReload(&workspace, completed, seconds);
+                },
+                sound, host.service);
 
             timer.resetPomodoro(3);
             timer.startPomodoro();

@@ -82,22 +82,37 @@ private Q_SLOTS:
         using S = PomodoroState;
         // Sessions of 5 s keep Finished within reach.
         QTest::newRow("ready: start") << "reset:5" << S::ready << "start" << S::running << qint64(5) << "";
-        QTest::newRow("paused: start") << "reset:5 start tick:2 pause" << S::paused << "start" << S::running << qint64(3) << "";
-        QTest::newRow("finished: start") << "reset:5 start tick:5" << S::finished << "start" << S::running << qint64(0) << "completed:5";
-        QTest::newRow("running: tick, more than one second left") << "reset:5 start tick:3" << S::running << "tick" << S::running << qint64(1) << "";
-        QTest::newRow("running: tick, one second left") << "reset:5 start tick:4" << S::running << "tick" << S::finished << qint64(0) << "completed:5";
-        QTest::newRow("running from 00:00: tick") << "reset:5 start tick:5 start" << S::running << "tick" << S::finished << qint64(0) << "completed:5";
-        QTest::newRow("running: pause") << "reset:5 start tick:2" << S::running << "pause" << S::paused << qint64(3) << "";
-        QTest::newRow("running: pause before the first tick") << "reset:5 start" << S::running << "pause" << S::ready << qint64(5) << "";
-        QTest::newRow("running: stop") << "reset:5 start tick:2" << S::running << "stop" << S::ready << qint64(5) << "incomplete:2";
-        QTest::newRow("paused: stop") << "reset:5 start tick:3 pause" << S::paused << "stop" << S::ready << qint64(5) << "incomplete:3";
-        QTest::newRow("running: stop before the first tick") << "reset:5 start" << S::running << "stop" << S::ready << qint64(5) << "";
+        QTest::newRow("paused: start")
+            << "reset:5 start tick:2 pause" << S::paused << "start" << S::running << qint64(3) << "";
+        QTest::newRow("finished: start")
+            << "reset:5 start tick:5" << S::finished << "start" << S::running << qint64(0) << "completed:5";
+        QTest::newRow("running: tick, more than one second left")
+            << "reset:5 start tick:3" << S::running << "tick" << S::running << qint64(1) << "";
+        QTest::newRow("running: tick, one second left")
+            << "reset:5 start tick:4" << S::running << "tick" << S::finished << qint64(0) << "completed:5";
+        QTest::newRow("running from 00:00: tick") << "reset:5 start tick:5 start" << S::running << "tick"
+                                                  << S::finished << qint64(0) << "completed:5";
+        QTest::newRow("running: pause")
+            << "reset:5 start tick:2" << S::running << "pause" << S::paused << qint64(3) << "";
+        QTest::newRow("running: pause before the first tick")
+            << "reset:5 start" << S::running << "pause" << S::ready << qint64(5) << "";
+        QTest::newRow("running: stop")
+            << "reset:5 start tick:2" << S::running << "stop" << S::ready << qint64(5) << "incomplete:2";
+        QTest::newRow("paused: stop")
+            << "reset:5 start tick:3 pause" << S::paused << "stop" << S::ready << qint64(5) << "incomplete:3";
+        QTest::newRow("running: stop before the first tick")
+            << "reset:5 start" << S::running << "stop" << S::ready << qint64(5) << "";
         QTest::newRow("ready: stop") << "reset:5" << S::ready << "stop" << S::ready << qint64(5) << "";
-        QTest::newRow("finished: stop") << "reset:5 start tick:5" << S::finished << "stop" << S::ready << qint64(5) << "completed:5";
+        QTest::newRow("finished: stop")
+            << "reset:5 start tick:5" << S::finished << "stop" << S::ready << qint64(5) << "completed:5";
         QTest::newRow("ready: reset") << "reset:5" << S::ready << "reset" << S::ready << qint64(5) << "";
-        QTest::newRow("running: reset") << "reset:5 start tick:2" << S::running << "reset" << S::ready << qint64(5) << "";
-        QTest::newRow("paused: reset with a length") << "reset:5 start tick:2 pause" << S::paused << "reset:900" << S::ready << qint64(900) << "";
-        QTest::newRow("finished: reset with a length") << "reset:5 start tick:5" << S::finished << "reset:2700" << S::ready << qint64(2700) << "completed:5";
+        QTest::newRow("running: reset")
+            << "reset:5 start tick:2" << S::running << "reset" << S::ready << qint64(5) << "";
+        QTest::newRow("paused: reset with a length")
+            << "reset:5 start tick:2 pause" << S::paused << "reset:900" << S::ready << qint64(900) << "";
+        QTest::newRow("finished: reset with a length")
+            << "reset:5 start tick:5" << S::finished << "reset:2700" << S::ready << qint64(2700)
+            << "completed:5";
     }
 
     void transitions()
@@ -180,7 +195,8 @@ private Q_SLOTS:
         QFETCH(QString, script);
         Fixture f;
         f.run(script);
-        const QString expected = script.contains(QLatin1String("tick:7")) ? QStringLiteral("incomplete:7") : QString();
+        const QString expected =
+            script.contains(QLatin1String("tick:7")) ? QStringLiteral("incomplete:7") : QString();
         QCOMPARE(f.store.storedText(), expected);
         QCOMPARE(f.timer.state(), PomodoroState::ready);
     }

@@ -25,7 +25,8 @@ using TempDocumentsFolder = testing::PathFolder;
 
 struct AppFixture {
     QTemporaryDir documents;
-    std::shared_ptr<toolkit::InMemoryPreferences> preferences = std::make_shared<toolkit::InMemoryPreferences>();
+    std::shared_ptr<toolkit::InMemoryPreferences> preferences =
+        std::make_shared<toolkit::InMemoryPreferences>();
     toolkit::PluginRegistry plugins;
     toolkit::Messenger messenger;
 

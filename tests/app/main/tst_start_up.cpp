@@ -25,10 +25,12 @@ private Q_SLOTS:
         QTest::newRow("flag false") << QVariant(false) << QVariant() << "onboardingScreen" << 0xFF242424u;
         QTest::newRow("flag true") << QVariant(true) << QVariant() << "workspaceScreen" << 0xFF242424u;
         QTest::newRow("theme 15 is sage") << QVariant() << QVariant(15) << "onboardingScreen" << 0xFF52665Au;
-        QTest::newRow("theme 0, not in the list") << QVariant(true) << QVariant(0) << "workspaceScreen"
-                                                  << 0xFF3F51B5u;
-        QTest::newRow("theme 17 falls back") << QVariant() << QVariant(17) << "onboardingScreen" << 0xFF242424u;
-        QTest::newRow("theme -3 falls back") << QVariant() << QVariant(-3) << "onboardingScreen" << 0xFF242424u;
+        QTest::newRow("theme 0, not in the list")
+            << QVariant(true) << QVariant(0) << "workspaceScreen" << 0xFF3F51B5u;
+        QTest::newRow("theme 17 falls back")
+            << QVariant() << QVariant(17) << "onboardingScreen" << 0xFF242424u;
+        QTest::newRow("theme -3 falls back")
+            << QVariant() << QVariant(-3) << "onboardingScreen" << 0xFF242424u;
     }
     void firstScreen()
     {
@@ -50,8 +52,9 @@ private Q_SLOTS:
         QCOMPARE(app->navigator()->top()->findChild<QWidget *>(firstScreen) != nullptr ||
                      app->navigator()->top()->objectName() == firstScreen,
                  true);
-        const QString other = firstScreen == QLatin1String("workspaceScreen") ? QStringLiteral("onboardingScreen")
-                                                                               : QStringLiteral("workspaceScreen");
+        const QString other = firstScreen == QLatin1String("workspaceScreen")
+                                  ? QStringLiteral("onboardingScreen")
+                                  : QStringLiteral("workspaceScreen");
         QVERIFY(!app->findChild<QWidget *>(other));
 
         QCOMPARE(app->theme()->light().scheme.primary.rgba(), primary);
@@ -75,7 +78,8 @@ private Q_SLOTS:
 
         QTest::mouseClick(app->findChild<QPushButton *>(QStringLiteral("getStartedButton")), Qt::LeftButton);
         QTRY_VERIFY(app->findChild<QWidget *>(QStringLiteral("workspaceScreen")));
-        QCOMPARE(fixture.preferences->boolValue(PreferenceKeys::hasCompletedOnboarding), std::optional<bool>(true));
+        QCOMPARE(fixture.preferences->boolValue(PreferenceKeys::hasCompletedOnboarding),
+                 std::optional<bool>(true));
         // Gone for good: nothing left to go back to.
         QTRY_VERIFY(!onboarding);
         QCOMPARE(app->navigator()->depth(), 1);

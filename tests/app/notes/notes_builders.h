@@ -8,16 +8,40 @@
 
 namespace quorvel {
 
-inline NotesAttribute flag(const char *key) { return {QString::fromLatin1(key), true}; }
-inline NotesAttribute number(const char *key, qint64 n) { return {QString::fromLatin1(key), n}; }
-inline NotesAttribute text(const char *key, const QString &value) { return {QString::fromLatin1(key), value}; }
-inline NotesAttribute text(const char *key, const char *value) { return text(key, QString::fromUtf8(value)); }
+inline NotesAttribute flag(const char *key)
+{
+    return {QString::fromLatin1(key), true};
+}
+inline NotesAttribute number(const char *key, qint64 n)
+{
+    return {QString::fromLatin1(key), n};
+}
+inline NotesAttribute text(const char *key, const QString &value)
+{
+    return {QString::fromLatin1(key), value};
+}
+inline NotesAttribute text(const char *key, const char *value)
+{
+    return text(key, QString::fromUtf8(value));
+}
 
-inline NotesRun run(const QString &t, NotesAttributes attributes = {}) { return {t, std::nullopt, std::move(attributes)}; }
-inline NotesRun run(const char *t, NotesAttributes attributes = {}) { return run(QString::fromUtf8(t), std::move(attributes)); }
-inline NotesRun embedRun(NotesEmbed embed, NotesAttributes attributes = {}) { return {{}, std::move(embed), std::move(attributes)}; }
+inline NotesRun run(const QString &t, NotesAttributes attributes = {})
+{
+    return {t, std::nullopt, std::move(attributes)};
+}
+inline NotesRun run(const char *t, NotesAttributes attributes = {})
+{
+    return run(QString::fromUtf8(t), std::move(attributes));
+}
+inline NotesRun embedRun(NotesEmbed embed, NotesAttributes attributes = {})
+{
+    return {{}, std::move(embed), std::move(attributes)};
+}
 
-inline NotesLine line(QList<NotesRun> runs, NotesAttributes attributes = {}) { return {std::move(attributes), std::move(runs)}; }
+inline NotesLine line(QList<NotesRun> runs, NotesAttributes attributes = {})
+{
+    return {std::move(attributes), std::move(runs)};
+}
 inline NotesLine line(const char *t, NotesAttributes attributes = {})
 {
     NotesLine l{std::move(attributes), {}};
@@ -33,11 +57,20 @@ inline NotesDocument document(QList<NotesLine> lines)
     return d;
 }
 
-inline NotesAttributes block(const char *kind) { return {text("block", kind)}; }
+inline NotesAttributes block(const char *kind)
+{
+    return {text("block", kind)};
+}
 
 // QCOMPARE prints documents in their JSON form.
-inline char *toString(const NotesDocument &d) { return qstrdup(toRichJson(d).toUtf8().constData()); }
-inline char *toString(const std::optional<NotesDocument> &d) { return d ? toString(*d) : qstrdup("(refused)"); }
+inline char *toString(const NotesDocument &d)
+{
+    return qstrdup(toRichJson(d).toUtf8().constData());
+}
+inline char *toString(const std::optional<NotesDocument> &d)
+{
+    return d ? toString(*d) : qstrdup("(refused)");
+}
 
 } // namespace quorvel
 

@@ -10,7 +10,8 @@ namespace {
 NotesDocument everyAttribute()
 {
     NotesEmbed hr{QStringLiteral("hr"), false, {}};
-    NotesEmbed mention{QStringLiteral("mention"), true,
+    NotesEmbed mention{QStringLiteral("mention"),
+                       true,
                        {{QStringLiteral("id"), QStringLiteral("42")},
                         {QStringLiteral("meta"), QStringLiteral(R"({"z":[1,2.5,null],"a":"x"})")}}};
     return document({
@@ -70,11 +71,12 @@ private Q_SLOTS:
         QTest::addColumn<NotesDocument>("doc");
         QTest::newRow("empty") << NotesDocument{};
         QTest::newRow("every attribute") << everyAttribute();
-        QTest::newRow("empty lines with attributes")
-            << document({line("", block("ul")), line("", block("ul")), line(""), line("", {number("heading", 3)})});
-        QTest::newRow("attribute order kept")
-            << document({line({run("x", {flag("s"), flag("b"), flag("i")})}, {flag("checked"), text("block", "cl")})});
-        QTest::newRow("adjacent links") << document({line({run("a", {text("a", "u1")}), run("b", {text("a", "u2")})})});
+        QTest::newRow("empty lines with attributes") << document(
+            {line("", block("ul")), line("", block("ul")), line(""), line("", {number("heading", 3)})});
+        QTest::newRow("attribute order kept") << document(
+            {line({run("x", {flag("s"), flag("b"), flag("i")})}, {flag("checked"), text("block", "cl")})});
+        QTest::newRow("adjacent links")
+            << document({line({run("a", {text("a", "u1")}), run("b", {text("a", "u2")})})});
     }
     void documentRoundTrip()
     {
@@ -103,9 +105,11 @@ private Q_SLOTS:
             << document({line("é ✓ \"q\" \\ / \x7f\x1f")})
             << QString::fromUtf8("[{\"insert\":\"é ✓ \\\"q\\\" \\\\ / \x7f\\u001f\\n\"}]");
         QTest::newRow("embed fields after _type and _inline")
-            << document({line({embedRun({QStringLiteral("image"), false,
+            << document({line({embedRun({QStringLiteral("image"),
+                                         false,
                                          {{QStringLiteral("source"), QStringLiteral("\"a.png\"")}}})})})
-            << QStringLiteral(R"([{"insert":{"_type":"image","_inline":false,"source":"a.png"}},{"insert":"\n"}])");
+            << QStringLiteral(
+                   R"([{"insert":{"_type":"image","_inline":false,"source":"a.png"}},{"insert":"\n"}])");
     }
     void writtenForm()
     {
@@ -121,16 +125,20 @@ private Q_SLOTS:
         QTest::newRow("final line break implied")
             << QStringLiteral(R"([{"insert":"a\nb"}])") << document({line("a"), line("b")});
         QTest::newRow("legacy embed")
-            << QStringLiteral(R"([{"insert":"​","attributes":{"embed":{"type":"hr","w":1}}},{"insert":"\n"}])")
-            << document({line({embedRun({QStringLiteral("hr"), false, {{QStringLiteral("w"), QStringLiteral("1")}}})})});
+            << QStringLiteral(
+                   R"([{"insert":"​","attributes":{"embed":{"type":"hr","w":1}}},{"insert":"\n"}])")
+            << document({line(
+                   {embedRun({QStringLiteral("hr"), false, {{QStringLiteral("w"), QStringLiteral("1")}}})})});
         QTest::newRow("legacy embed keeps other attributes")
-            << QStringLiteral(R"([{"insert":"x","attributes":{"b":true,"embed":{"type":"hr"}}},{"insert":"\n"}])")
+            << QStringLiteral(
+                   R"([{"insert":"x","attributes":{"b":true,"embed":{"type":"hr"}}},{"insert":"\n"}])")
             << document({line({embedRun({QStringLiteral("hr"), false, {}}, {flag("b")})})});
         QTest::newRow("line attributes go to the line breaks")
             << QStringLiteral(R"([{"insert":"Title\n","attributes":{"heading":1,"b":true}}])")
             << document({line({run("Title", {flag("b")})}, {number("heading", 1)})});
         QTest::newRow("null and false mean not set")
-            << QStringLiteral(R"([{"insert":"a","attributes":{"b":false,"i":null,"u":true}},{"insert":"\n","attributes":{"checked":false,"block":"cl"}}])")
+            << QStringLiteral(
+                   R"([{"insert":"a","attributes":{"b":false,"i":null,"u":true}},{"insert":"\n","attributes":{"checked":false,"block":"cl"}}])")
             << document({line({run("a", {flag("u")})}, block("cl"))});
         QTest::newRow("colour as unsigned ARGB")
             << QStringLiteral(R"([{"insert":"a","attributes":{"fg":4294967295}},{"insert":"\n"}])")
@@ -161,28 +169,38 @@ private Q_SLOTS:
         QTest::newRow("delete") << QStringLiteral(R"([{"insert":"a\n"},{"delete":1}])");
         QTest::newRow("retain") << QStringLiteral(R"([{"retain":1},{"insert":"a\n"}])");
         QTest::newRow("unknown operation key") << QStringLiteral(R"([{"insert":"a\n","meta":1}])");
-        QTest::newRow("unknown attribute key") << QStringLiteral(R"([{"insert":"a","attributes":{"sup":true}},{"insert":"\n"}])");
+        QTest::newRow("unknown attribute key")
+            << QStringLiteral(R"([{"insert":"a","attributes":{"sup":true}},{"insert":"\n"}])");
         QTest::newRow("attributes not an object") << QStringLiteral(R"([{"insert":"a\n","attributes":[]}])");
         QTest::newRow("insert a number") << QStringLiteral(R"([{"insert":5}])");
         QTest::newRow("insert null") << QStringLiteral(R"([{"insert":null}])");
-        QTest::newRow("embed without _type") << QStringLiteral(R"([{"insert":{"_inline":false}},{"insert":"\n"}])");
-        QTest::newRow("embed without _inline") << QStringLiteral(R"([{"insert":{"_type":"hr"}},{"insert":"\n"}])");
-        QTest::newRow("embed _inline not boolean") << QStringLiteral(R"([{"insert":{"_type":"hr","_inline":0}}])");
-        QTest::newRow("legacy embed without type") << QStringLiteral(R"([{"insert":"x","attributes":{"embed":{"w":1}}}])");
-        QTest::newRow("legacy embed not an object") << QStringLiteral(R"([{"insert":"x","attributes":{"embed":"hr"}}])");
+        QTest::newRow("embed without _type")
+            << QStringLiteral(R"([{"insert":{"_inline":false}},{"insert":"\n"}])");
+        QTest::newRow("embed without _inline")
+            << QStringLiteral(R"([{"insert":{"_type":"hr"}},{"insert":"\n"}])");
+        QTest::newRow("embed _inline not boolean")
+            << QStringLiteral(R"([{"insert":{"_type":"hr","_inline":0}}])");
+        QTest::newRow("legacy embed without type")
+            << QStringLiteral(R"([{"insert":"x","attributes":{"embed":{"w":1}}}])");
+        QTest::newRow("legacy embed not an object")
+            << QStringLiteral(R"([{"insert":"x","attributes":{"embed":"hr"}}])");
         QTest::newRow("heading 7") << QStringLiteral(R"([{"insert":"\n","attributes":{"heading":7}}])");
-        QTest::newRow("heading as text") << QStringLiteral(R"([{"insert":"\n","attributes":{"heading":"2"}}])");
+        QTest::newRow("heading as text")
+            << QStringLiteral(R"([{"insert":"\n","attributes":{"heading":"2"}}])");
         QTest::newRow("indent 9") << QStringLiteral(R"([{"insert":"\n","attributes":{"indent":9}}])");
-        QTest::newRow("unknown block") << QStringLiteral(R"([{"insert":"\n","attributes":{"block":"table"}}])");
-        QTest::newRow("alignment left") << QStringLiteral(R"([{"insert":"\n","attributes":{"alignment":"left"}}])");
+        QTest::newRow("unknown block")
+            << QStringLiteral(R"([{"insert":"\n","attributes":{"block":"table"}}])");
+        QTest::newRow("alignment left")
+            << QStringLiteral(R"([{"insert":"\n","attributes":{"alignment":"left"}}])");
         QTest::newRow("bold as text") << QStringLiteral(R"([{"insert":"a","attributes":{"b":"yes"}}])");
         QTest::newRow("link not text") << QStringLiteral(R"([{"insert":"a","attributes":{"a":1}}])");
-        QTest::newRow("colour out of range") << QStringLiteral(R"([{"insert":"a","attributes":{"fg":4294967296}}])");
+        QTest::newRow("colour out of range")
+            << QStringLiteral(R"([{"insert":"a","attributes":{"fg":4294967296}}])");
         QTest::newRow("colour fraction") << QStringLiteral(R"([{"insert":"a","attributes":{"fg":1.5}}])");
         QTest::newRow("lone surrogate") << QStringLiteral(R"([{"insert":"\ud800\n"}])");
-        QTest::newRow("deep nesting") << (QStringLiteral(R"([{"insert":{"_type":"x","_inline":true,"f":)")
-                                          + QString(100000, QLatin1Char('[')) + QString(100000, QLatin1Char(']'))
-                                          + QStringLiteral("}}]"));
+        QTest::newRow("deep nesting") << (QStringLiteral(R"([{"insert":{"_type":"x","_inline":true,"f":)") +
+                                          QString(100000, QLatin1Char('[')) +
+                                          QString(100000, QLatin1Char(']')) + QStringLiteral("}}]"));
     }
     void refused()
     {
@@ -195,7 +213,8 @@ private Q_SLOTS:
     {
         QList<NotesLine> lines;
         for (int i = 0; i < 100000; ++i)
-            lines.append(line({run("item "), run(QString::number(i), {flag("b")})}, block(i % 2 ? "ul" : "ol")));
+            lines.append(
+                line({run("item "), run(QString::number(i), {flag("b")})}, block(i % 2 ? "ul" : "ol")));
         const NotesDocument doc = document(lines);
         const std::optional<NotesDocument> back = fromRichJson(toRichJson(doc));
         QVERIFY(back);
@@ -207,7 +226,8 @@ private Q_SLOTS:
         QString fields;
         for (int i = 0; i < 200000; ++i)
             fields += QStringLiteral(",\"k%1\":0").arg(i);
-        QVERIFY(!fromRichJson(QStringLiteral(R"([{"insert":{"_type":"x","_inline":true)") + fields + QStringLiteral("}}]")));
+        QVERIFY(!fromRichJson(QStringLiteral(R"([{"insert":{"_type":"x","_inline":true)") + fields +
+                              QStringLiteral("}}]")));
     }
 };
 

@@ -7,12 +7,15 @@ using namespace quorvel;
 
 namespace {
 
-QString md(const NotesDocument &doc) { return toMarkdown(doc).trimmed(); }
+QString md(const NotesDocument &doc)
+{
+    return toMarkdown(doc).trimmed();
+}
 
 NotesDocument headingListCode()
 {
-    return document({line("Plan", {number("heading", 2)}), line("milk", block("ul")), line("bread", block("ul")),
-                     line("x = 1", block("code"))});
+    return document({line("Plan", {number("heading", 2)}), line("milk", block("ul")),
+                     line("bread", block("ul")), line("x = 1", block("code"))});
 }
 
 } // namespace
@@ -23,9 +26,14 @@ private Q_SLOTS:
     // A heading, a bulleted list and a code block: eight lines.
     void workedExample()
     {
-        const QStringList expected = {QStringLiteral("## Plan"), QString(), QStringLiteral("* milk"),
-                                      QStringLiteral("* bread"), QString(), QStringLiteral("```"),
-                                      QStringLiteral("x = 1"), QStringLiteral("```")};
+        const QStringList expected = {QStringLiteral("## Plan"),
+                                      QString(),
+                                      QStringLiteral("* milk"),
+                                      QStringLiteral("* bread"),
+                                      QString(),
+                                      QStringLiteral("```"),
+                                      QStringLiteral("x = 1"),
+                                      QStringLiteral("```")};
         QCOMPARE(md(headingListCode()).split(QLatin1Char('\n')), expected);
     }
 
@@ -34,9 +42,11 @@ private Q_SLOTS:
         QTest::addColumn<NotesDocument>("doc");
         QTest::addColumn<QString>("markdown");
         QTest::newRow("empty") << NotesDocument{} << QString();
-        QTest::newRow("items apart by a blank line") << document({line("a"), line("b")}) << QStringLiteral("a\n\nb");
+        QTest::newRow("items apart by a blank line")
+            << document({line("a"), line("b")}) << QStringLiteral("a\n\nb");
         QTest::newRow("bold run with a trailing space")
-            << document({line({run("bold ", {flag("b")}), run("plain")})}) << QStringLiteral("**bold** plain");
+            << document({line({run("bold ", {flag("b")}), run("plain")})})
+            << QStringLiteral("**bold** plain");
         QTest::newRow("leading space before the marker")
             << document({line({run("a"), run(" b", {flag("i")})})}) << QStringLiteral("a _b_");
         QTest::newRow("spaces at the end of a line outside the markers")
@@ -74,13 +84,15 @@ private Q_SLOTS:
             << document({line({run("a"), run("  ", {flag("b")}), run("c")})}) << QStringLiteral("a  c");
         QTest::newRow("no markers for underline, colour, direction, alignment, indent")
             << document({line({run("u", {flag("u"), number("fg", 5), number("bg", 6)})},
-                               {text("direction", "rtl"), text("alignment", "right"), number("indent", 4)})})
+                              {text("direction", "rtl"), text("alignment", "right"), number("indent", 4)})})
             << QStringLiteral("u");
         QTest::newRow("no inline markers in code blocks")
-            << document({line({run("x", {flag("b")}), run("y", {flag("c")})}, block("code")), line("", block("code"))})
+            << document({line({run("x", {flag("b")}), run("y", {flag("c")})}, block("code")),
+                         line("", block("code"))})
             << QStringLiteral("```\nxy\n\n```");
         QTest::newRow("block marker before heading")
-            << document({line("h", {number("heading", 2), text("block", "ol")})}) << QStringLiteral("1. ## h");
+            << document({line("h", {number("heading", 2), text("block", "ol")})})
+            << QStringLiteral("1. ## h");
         QTest::newRow("block embed line left out")
             << document({line("a"), line({embedRun({QStringLiteral("hr"), false, {}})}), line("b")})
             << QStringLiteral("a\n\n\n\nb");
@@ -100,47 +112,54 @@ private Q_SLOTS:
         QTest::addColumn<NotesDocument>("doc");
         QTest::newRow("empty") << QString() << NotesDocument{};
         QTest::newRow("heading and bulleted list")
-            << QStringLiteral("## Plan\n* milk") << document({line("Plan", {number("heading", 2)}), line("milk", block("ul"))});
+            << QStringLiteral("## Plan\n* milk")
+            << document({line("Plan", {number("heading", 2)}), line("milk", block("ul"))});
         QTest::newRow("dash is not a list marker") << QStringLiteral("- milk") << document({line("- milk")});
-        QTest::newRow("blank lines collapse") << QStringLiteral("a\n\n\n\nb") << document({line("a"), line("b")});
-        QTest::newRow("leading blank line kept once") << QStringLiteral("\n\na") << document({line(""), line("a")});
+        QTest::newRow("blank lines collapse")
+            << QStringLiteral("a\n\n\n\nb") << document({line("a"), line("b")});
+        QTest::newRow("leading blank line kept once")
+            << QStringLiteral("\n\na") << document({line(""), line("a")});
         QTest::newRow("numbered forms")
             << QStringLiteral("3. a\n  7) b\n1.c")
             << document({line("a", block("ol")), line("b", block("ol")), line("1.c")});
-        QTest::newRow("bullet needs a space") << QStringLiteral("*x\n* ") << document({line("*x"), line("", block("ul"))});
-        QTest::newRow("quote")
-            << QStringLiteral(">a\n>   ## h\n> * l\n>")
-            << document({line("a", block("quote")), line("h", {text("block", "quote"), number("heading", 2)}),
-                         line("l", block("ul")), line("", block("quote"))});
-        QTest::newRow("headings")
-            << QStringLiteral("#tag\n###### six\n####### seven\n## ")
-            << document({line("tag", {number("heading", 1)}), line("six", {number("heading", 6)}),
-                         line("####### seven"), line("## ")});
+        QTest::newRow("bullet needs a space")
+            << QStringLiteral("*x\n* ") << document({line("*x"), line("", block("ul"))});
+        QTest::newRow("quote") << QStringLiteral(">a\n>   ## h\n> * l\n>")
+                               << document({line("a", block("quote")),
+                                            line("h", {text("block", "quote"), number("heading", 2)}),
+                                            line("l", block("ul")), line("", block("quote"))});
+        QTest::newRow("headings") << QStringLiteral("#tag\n###### six\n####### seven\n## ")
+                                  << document({line("tag", {number("heading", 1)}),
+                                               line("six", {number("heading", 6)}), line("####### seven"),
+                                               line("## ")});
         QTest::newRow("code block verbatim")
             << QStringLiteral("```js\n**a**\n\n> b\n  ```\nc")
-            << document({line("**a**", block("code")), line("", block("code")), line("> b", block("code")), line("c")});
+            << document({line("**a**", block("code")), line("", block("code")), line("> b", block("code")),
+                         line("c")});
         QTest::newRow("bold italic, both forms")
             << QStringLiteral("***a*** _**b**_ **_c_** __*d*__")
-            << document({line({run("a", {flag("i"), flag("b")}), run(" "), run("b", {flag("i"), flag("b")}), run(" "),
-                               run("c", {flag("b"), flag("i")}), run(" "), run("d", {flag("b"), flag("i")})})});
+            << document({line({run("a", {flag("i"), flag("b")}), run(" "), run("b", {flag("i"), flag("b")}),
+                               run(" "), run("c", {flag("b"), flag("i")}), run(" "),
+                               run("d", {flag("b"), flag("i")})})});
         QTest::newRow("bold, italic, strikethrough")
             << QStringLiteral("**a** __b__ *c* _d_ ~~e~~")
-            << document({line({run("a", {flag("b")}), run(" "), run("b", {flag("b")}), run(" "), run("c", {flag("i")}),
-                               run(" "), run("d", {flag("i")}), run(" "), run("e", {flag("s")})})});
+            << document({line({run("a", {flag("b")}), run(" "), run("b", {flag("b")}), run(" "),
+                               run("c", {flag("i")}), run(" "), run("d", {flag("i")}), run(" "),
+                               run("e", {flag("s")})})});
         QTest::newRow("code reads nothing inside")
             << QStringLiteral("`**x** [a](b)`") << document({line({run("**x** [a](b)", {flag("c")})})});
         QTest::newRow("links, with a title and parentheses")
             << QStringLiteral("[t](https://e.org/(a)) [u](v \"title\") [w](x y)")
-            << document({line({run("t", {text("a", "https://e.org/(a)")}), run(" "), run("u", {text("a", "v")}),
-                               run(" [w](x y)")})});
+            << document({line({run("t", {text("a", "https://e.org/(a)")}), run(" "),
+                               run("u", {text("a", "v")}), run(" [w](x y)")})});
         QTest::newRow("closing mark never after a space")
             << QStringLiteral("**a **b _c _d") << document({line("**a **b _c _d")});
         QTest::newRow("marks read inside marks")
             << QStringLiteral("**a _b_ [l](u) `c`** ~~x *y*~~")
-            << document({line({run("a ", {flag("b")}), run("b", {flag("b"), flag("i")}), run(" ", {flag("b")}),
-                               run("l", {flag("b"), text("a", "u")}), run(" ", {flag("b")}),
-                               run("c", {flag("b"), flag("c")}), run(" "), run("x ", {flag("s")}),
-                               run("y", {flag("s"), flag("i")})})});
+            << document({line({run("a ", {flag("b")}), run("b", {flag("b"), flag("i")}),
+                               run(" ", {flag("b")}), run("l", {flag("b"), text("a", "u")}),
+                               run(" ", {flag("b")}), run("c", {flag("b"), flag("c")}), run(" "),
+                               run("x ", {flag("s")}), run("y", {flag("s"), flag("i")})})});
         QTest::newRow("unclosed marks stay text")
             << QStringLiteral("a * b ** c ` d [e] (f) ~~") << document({line("a * b ** c ` d [e] (f) ~~")});
     }
@@ -157,15 +176,17 @@ private Q_SLOTS:
         QTest::addColumn<NotesDocument>("doc");
         QTest::newRow("heading, list, code") << headingListCode();
         QTest::newRow("every inline mark")
-            << document({line({run("a "), run("b", {flag("b")}), run(" and "), run("c", {flag("i")}), run(" "),
-                               run("d", {flag("s")}), run(" "), run("e", {flag("c")}), run(" "),
+            << document({line({run("a "), run("b", {flag("b")}), run(" and "), run("c", {flag("i")}),
+                               run(" "), run("d", {flag("s")}), run(" "), run("e", {flag("c")}), run(" "),
                                run("f", {text("a", "https://e.org/?q=(1)")})})});
-        QTest::newRow("bold italic") << document({line({run("x", {flag("b"), flag("i")}), run(" and "), run("y", {flag("i"), flag("b")})})});
+        QTest::newRow("bold italic") << document(
+            {line({run("x", {flag("b"), flag("i")}), run(" and "), run("y", {flag("i"), flag("b")})})});
         QTest::newRow("link holding bold") << document({line({run("l", {text("a", "u"), flag("b")})})});
-        QTest::newRow("nested runs")
-            << document({line({run("a", {flag("b")}), run("b", {flag("b"), flag("i")}), run("c", {flag("b")})})});
+        QTest::newRow("nested runs") << document(
+            {line({run("a", {flag("b")}), run("b", {flag("b"), flag("i")}), run("c", {flag("b")})})});
         QTest::newRow("quote and numbered list")
-            << document({line("q", block("quote")), line("r", block("quote")), line("1", block("ol")), line("2", block("ol"))});
+            << document({line("q", block("quote")), line("r", block("quote")), line("1", block("ol")),
+                         line("2", block("ol"))});
     }
     void ownOutputReadsBack()
     {
@@ -178,9 +199,11 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("markdown");
         const int n = 100000;
-        QTest::newRow("deep nesting") << QStringLiteral("*_~~").repeated(n) + QStringLiteral("x") + QStringLiteral("~~_*").repeated(n);
+        QTest::newRow("deep nesting")
+            << QStringLiteral("*_~~").repeated(n) + QStringLiteral("x") + QStringLiteral("~~_*").repeated(n);
         QTest::newRow("unclosed openers") << QStringLiteral("**a _b ~~c [d `").repeated(n);
-        QTest::newRow("brackets without links") << QStringLiteral("[").repeated(n) + QStringLiteral("a](b") + QStringLiteral(" ").repeated(n);
+        QTest::newRow("brackets without links")
+            << QStringLiteral("[").repeated(n) + QStringLiteral("a](b") + QStringLiteral(" ").repeated(n);
         QTest::newRow("address runs") << QStringLiteral("[a](b(").repeated(n);
         QTest::newRow("titles") << QStringLiteral("[a](b \"").repeated(n);
         QTest::newRow("long line of marks") << QStringLiteral("*").repeated(4 * n);

@@ -14,19 +14,24 @@ private Q_SLOTS:
         QTest::addColumn<QString>("notes");
         QTest::addColumn<NotesDocument>("doc");
         const QString markdown = QStringLiteral("## Plan\n* milk");
-        const NotesDocument fromNotes = document({line("Plan", {number("heading", 2)}), line("milk", block("ul"))});
-        const QString json = QStringLiteral(R"([{"insert":"kept"},{"insert":"\n","attributes":{"block":"cl"}}])");
+        const NotesDocument fromNotes =
+            document({line("Plan", {number("heading", 2)}), line("milk", block("ul"))});
+        const QString json =
+            QStringLiteral(R"([{"insert":"kept"},{"insert":"\n","attributes":{"block":"cl"}}])");
         QTest::newRow("neither form") << std::optional<QString>() << QString() << NotesDocument{};
-        QTest::newRow("JSON wins") << std::optional(json) << markdown << document({line("kept", block("cl"))});
+        QTest::newRow("JSON wins") << std::optional(json) << markdown
+                                   << document({line("kept", block("cl"))});
         QTest::newRow("absent JSON") << std::optional<QString>() << markdown << fromNotes;
         QTest::newRow("empty JSON") << std::optional(QString()) << markdown << fromNotes;
         QTest::newRow("empty array") << std::optional(QStringLiteral("[]")) << markdown << fromNotes;
-        QTest::newRow("not an array") << std::optional(QStringLiteral(R"({"insert":"x\n"})")) << markdown << fromNotes;
+        QTest::newRow("not an array")
+            << std::optional(QStringLiteral(R"({"insert":"x\n"})")) << markdown << fromNotes;
         QTest::newRow("not JSON") << std::optional(QStringLiteral("Plan")) << markdown << fromNotes;
         QTest::newRow("unknown attribute key")
             << std::optional(QStringLiteral(R"([{"insert":"x","attributes":{"sup":true}},{"insert":"\n"}])"))
             << markdown << fromNotes;
-        QTest::newRow("unreadable JSON, no notes") << std::optional(QStringLiteral("[")) << QString() << NotesDocument{};
+        QTest::newRow("unreadable JSON, no notes")
+            << std::optional(QStringLiteral("[")) << QString() << NotesDocument{};
     }
     void choosingTheSource()
     {
@@ -57,7 +62,8 @@ private Q_SLOTS:
     void saveAndReopenKeepsEverything()
     {
         const NotesDocument doc = document({
-            line({run("under", {flag("u"), number("fg", 0xFFFF0000LL)})}, {text("alignment", "center"), number("indent", 2)}),
+            line({run("under", {flag("u"), number("fg", 0xFFFF0000LL)})},
+                 {text("alignment", "center"), number("indent", 2)}),
             line("ticked", {text("block", "cl"), flag("checked")}),
             line({embedRun({QStringLiteral("hr"), false, {}})}),
         });

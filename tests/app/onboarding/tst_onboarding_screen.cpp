@@ -125,18 +125,24 @@ private Q_SLOTS:
         QCOMPARE(text("onboardingHeading"), QStringLiteral("Welcome to Quorvel"));
         QCOMPARE(text("onboardingLine"),
                  QStringLiteral("A quiet place for daily tasks, project history, notes, and focused work."));
-        QCOMPARE(text("onboardingNote"), QStringLiteral("You can change appearance and notifications later in Settings."));
-        QCOMPARE(app->findChild<QPushButton *>(QStringLiteral("getStartedButton"))->text(), QStringLiteral("Get started"));
+        QCOMPARE(text("onboardingNote"),
+                 QStringLiteral("You can change appearance and notifications later in Settings."));
+        QCOMPARE(app->findChild<QPushButton *>(QStringLiteral("getStartedButton"))->text(),
+                 QStringLiteral("Get started"));
 
         const std::tuple<const char *, const char *, const char *> expected[] = {
-            {"sync", "Tasks that follow through", "Open work rolls into the next day automatically, so nothing gets lost."},
+            {"sync", "Tasks that follow through",
+             "Open work rolls into the next day automatically, so nothing gets lost."},
             {"format_list_bulleted", "A simple standup flow",
              "Capture daily tasks, blockers, and notes in one focused workspace."},
             {"schedule", "Complete history",
              "Return to any past day and search previous tasks whenever you need context."},
-            {"folder", "Organised by project", "Keep each project\u2019s tasks, dates, and progress neatly separated."},
-            {"timer", "Focus and progress", "Use the Pomodoro timer and analytics to understand how work gets done."},
-            {"lock", "Private. No account needed.", "Start immediately. Your work stays stored locally on this Mac."},
+            {"folder", "Organised by project",
+             "Keep each project\u2019s tasks, dates, and progress neatly separated."},
+            {"timer", "Focus and progress",
+             "Use the Pomodoro timer and analytics to understand how work gets done."},
+            {"lock", "Private. No account needed.",
+             "Start immediately. Your work stays stored locally on this Mac."},
         };
         const QList<Feature *> tiles = tilesOf(app.get());
         QCOMPARE(tiles.size(), 6);

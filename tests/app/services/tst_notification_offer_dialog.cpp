@@ -22,9 +22,11 @@ private Q_SLOTS:
     {
         NotificationOfferDialog dialog;
         QCOMPARE(dialog.windowTitle(), QStringLiteral("Stay on track"));
-        QCOMPARE(dialog.findChild<QLabel *>(QStringLiteral("offerTitle"))->text(), QStringLiteral("Stay on track"));
+        QCOMPARE(dialog.findChild<QLabel *>(QStringLiteral("offerTitle"))->text(),
+                 QStringLiteral("Stay on track"));
         QCOMPARE(dialog.findChild<QLabel *>(QStringLiteral("offerText"))->text(),
-                 QStringLiteral("Allow Quorvel to notify you when focus sessions finish and send a quiet morning task summary."));
+                 QStringLiteral("Allow Quorvel to notify you when focus sessions finish and send a quiet "
+                                "morning task summary."));
         QCOMPARE(dialog.notNowButton()->text(), QStringLiteral("Not now"));
         QCOMPARE(dialog.allowButton()->text(), QStringLiteral("Allow notifications"));
         QVERIFY(dialog.allowButton()->isDefault());

@@ -16,8 +16,7 @@ namespace {
 
 // How a task ended. Caught inside a coroutine: QCoro 0.8's waitFor never returns when the
 // awaited task throws.
-template<typename T>
-QCoro::Task<QString> failureIn(QCoro::Task<T> task)
+template<typename T> QCoro::Task<QString> failureIn(QCoro::Task<T> task)
 {
     QString failure;
     try {
@@ -34,15 +33,17 @@ QCoro::Task<QString> failureIn(QCoro::Task<T> task)
     co_return failure;
 }
 
-template<typename T>
-QString failureOf(QCoro::Task<T> task)
+template<typename T> QString failureOf(QCoro::Task<T> task)
 {
     return QCoro::waitFor(failureIn(std::move(task)));
 }
 
 class ScriptedAsker final : public NotificationOfferAsker {
 public:
-    explicit ScriptedAsker(bool allow) : m_allow(allow) {}
+    explicit ScriptedAsker(bool allow)
+        : m_allow(allow)
+    {
+    }
     QCoro::Task<bool> askToAllowNotifications() override
     {
         ++asked;
@@ -71,11 +72,15 @@ private Q_SLOTS:
     {
         QTest::addColumn<QVariant>("answer");
         QTest::addColumn<NotificationPermission>("permission");
-        QTest::newRow("authorized") << QVariant(QStringLiteral("authorized")) << NotificationPermission::authorized;
+        QTest::newRow("authorized") << QVariant(QStringLiteral("authorized"))
+                                    << NotificationPermission::authorized;
         QTest::newRow("denied") << QVariant(QStringLiteral("denied")) << NotificationPermission::denied;
-        QTest::newRow("notDetermined") << QVariant(QStringLiteral("notDetermined")) << NotificationPermission::notDetermined;
-        QTest::newRow("other text") << QVariant(QStringLiteral("provisional")) << NotificationPermission::notDetermined;
-        QTest::newRow("capitalised") << QVariant(QStringLiteral("Authorized")) << NotificationPermission::notDetermined;
+        QTest::newRow("notDetermined")
+            << QVariant(QStringLiteral("notDetermined")) << NotificationPermission::notDetermined;
+        QTest::newRow("other text") << QVariant(QStringLiteral("provisional"))
+                                    << NotificationPermission::notDetermined;
+        QTest::newRow("capitalised") << QVariant(QStringLiteral("Authorized"))
+                                     << NotificationPermission::notDetermined;
         QTest::newRow("null") << QVariant() << NotificationPermission::notDetermined;
     }
     void status()
@@ -107,7 +112,8 @@ private Q_SLOTS:
         QCOMPARE(f.host.calls, QStringList{QStringLiteral("show")});
         const QVariantMap args = f.host.arguments.value(0).toMap();
         QCOMPARE(args.value(QStringLiteral("title")).toString(), QStringLiteral("Focus complete"));
-        QCOMPARE(args.value(QStringLiteral("body")).toString(), QStringLiteral("Your Pomodoro session has finished."));
+        QCOMPARE(args.value(QStringLiteral("body")).toString(),
+                 QStringLiteral("Your Pomodoro session has finished."));
     }
 
     void switchOffMakesFocusCompleteSilent()
@@ -157,7 +163,8 @@ private Q_SLOTS:
         f.preferences->setBool(PreferenceKeys::notificationsEnabled, false);
         f.host.answer(QStringLiteral("request"), answer);
         QCOMPARE(QCoro::waitFor(f.service.requestPermission()), granted);
-        QCOMPARE(f.preferences->boolValue(PreferenceKeys::notificationsEnabled), std::optional<bool>(granted));
+        QCOMPARE(f.preferences->boolValue(PreferenceKeys::notificationsEnabled),
+                 std::optional<bool>(granted));
         QCOMPARE(f.host.calls, QStringList{QStringLiteral("request")});
     }
 
@@ -168,7 +175,8 @@ private Q_SLOTS:
         f.host.answer(QStringLiteral("openSettings"), QVariant());
         QCoro::waitFor(f.service.scheduleMorning(6));
         QCoro::waitFor(f.service.openSystemSettings());
-        QCOMPARE(f.host.calls, (QStringList{QStringLiteral("scheduleMorning"), QStringLiteral("openSettings")}));
+        QCOMPARE(f.host.calls,
+                 (QStringList{QStringLiteral("scheduleMorning"), QStringLiteral("openSettings")}));
         const QVariant count = f.host.arguments.value(0).toMap().value(QStringLiteral("taskCount"));
         QCOMPARE(count.typeId(), int(QMetaType::LongLong));
         QCOMPARE(count.toLongLong(), 6);
@@ -183,7 +191,8 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("calls");
         QTest::addColumn<bool>("flag");
 
-        QTest::newRow("first start, allowed") << false << true << true << 1 << QStringList{QStringLiteral("request")} << true;
+        QTest::newRow("first start, allowed")
+            << false << true << true << 1 << QStringList{QStringLiteral("request")} << true;
         QTest::newRow("first start, not now") << false << true << false << 1 << QStringList() << true;
         QTest::newRow("asked before") << true << true << true << 0 << QStringList() << true;
         QTest::newRow("workspace gone") << false << false << true << 0 << QStringList() << false;
@@ -203,11 +212,13 @@ private Q_SLOTS:
         if (alreadyAsked)
             f.preferences->setBool(PreferenceKeys::notificationOnboardingAsked, true);
         auto asker = std::make_shared<ScriptedAsker>(allow);
-        QCoro::waitFor(offerNotifications(f.service, f.preferences, [onScreen] { return onScreen; }, asker));
+        QCoro::waitFor(offerNotifications(
+            f.service, f.preferences, [onScreen] { return onScreen; }, asker));
         QCOMPARE(asker->asked, asked);
         QCOMPARE(f.host.calls, calls);
         QCOMPARE(f.preferences->boolValue(PreferenceKeys::notificationOnboardingAsked).value_or(false), flag);
-        QCOMPARE(f.preferences->boolValue(PreferenceKeys::notificationsEnabled), std::optional<bool>(!calls.isEmpty()));
+        QCOMPARE(f.preferences->boolValue(PreferenceKeys::notificationsEnabled),
+                 std::optional<bool>(!calls.isEmpty()));
     }
 
     void offerFlagIsWrittenBeforeAsking()
@@ -224,9 +235,11 @@ private Q_SLOTS:
         };
         auto asker = std::make_shared<Asker>();
         asker->onAsk = [&] {
-            flagWhenAsked = f.preferences->boolValue(PreferenceKeys::notificationOnboardingAsked).value_or(false);
+            flagWhenAsked =
+                f.preferences->boolValue(PreferenceKeys::notificationOnboardingAsked).value_or(false);
         };
-        QCoro::waitFor(offerNotifications(f.service, f.preferences, [] { return true; }, asker));
+        QCoro::waitFor(offerNotifications(
+            f.service, f.preferences, [] { return true; }, asker));
         QVERIFY(flagWhenAsked);
     }
 };

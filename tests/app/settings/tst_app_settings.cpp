@@ -27,11 +27,14 @@ private Q_SLOTS:
         QTest::addColumn<int>("fontSize");
         QTest::addColumn<int>("theme");
         QTest::addColumn<int>("themeMode");
-        QTest::newRow("theme 15 is sage") << PreferenceKeys::theme << qint64(15) << 1 << int(AppTheme::sage) << 0;
-        QTest::newRow("theme 0 is indigo") << PreferenceKeys::theme << qint64(0) << 1 << int(AppTheme::indigo) << 0;
+        QTest::newRow("theme 15 is sage")
+            << PreferenceKeys::theme << qint64(15) << 1 << int(AppTheme::sage) << 0;
+        QTest::newRow("theme 0 is indigo")
+            << PreferenceKeys::theme << qint64(0) << 1 << int(AppTheme::indigo) << 0;
         QTest::newRow("font 4 is extraExtraLarge")
             << PreferenceKeys::fontSize << qint64(4) << int(FontSize::extraExtraLarge) << 12 << 0;
-        QTest::newRow("mode 2 is dark") << PreferenceKeys::themeMode << qint64(2) << 1 << 12 << int(ThemeMode::dark);
+        QTest::newRow("mode 2 is dark")
+            << PreferenceKeys::themeMode << qint64(2) << 1 << 12 << int(ThemeMode::dark);
         QTest::newRow("theme 17 falls back") << PreferenceKeys::theme << qint64(17) << 1 << 12 << 0;
         QTest::newRow("negative theme falls back") << PreferenceKeys::theme << qint64(-1) << 1 << 12 << 0;
         QTest::newRow("font 5 falls back") << PreferenceKeys::fontSize << qint64(5) << 1 << 12 << 0;

@@ -38,8 +38,8 @@ private Q_SLOTS:
     void drawsTintedGlyphs_data()
     {
         QTest::addColumn<QString>("name");
-        for (const char *name : {"sync", "format_list_bulleted", "schedule", "folder", "timer", "lock", "check_circle",
-                                 "arrow_forward", "access_alarm"})
+        for (const char *name : {"sync", "format_list_bulleted", "schedule", "folder", "timer", "lock",
+                                 "check_circle", "arrow_forward", "access_alarm"})
             QTest::newRow(name) << QString::fromLatin1(name);
     }
     void drawsTintedGlyphs()

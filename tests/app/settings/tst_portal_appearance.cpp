@@ -21,7 +21,8 @@ const QString settingsInterface = QStringLiteral("org.freedesktop.portal.Setting
 
 // The portal lives on its own connection, as another process's would.
 struct PortalOnBus {
-    QDBusConnection bus = QDBusConnection::connectToBus(QDBusConnection::SessionBus, QStringLiteral("fakePortal"));
+    QDBusConnection bus =
+        QDBusConnection::connectToBus(QDBusConnection::SessionBus, QStringLiteral("fakePortal"));
     testing::FakePortal portal;
 
     explicit PortalOnBus(uint value)
@@ -39,8 +40,10 @@ struct PortalOnBus {
     void change(uint value, const QString &key = QStringLiteral("color-scheme"))
     {
         portal.colorScheme = value;
-        QDBusMessage signal = QDBusMessage::createSignal(portalPath, settingsInterface, QStringLiteral("SettingChanged"));
-        signal << QStringLiteral("org.freedesktop.appearance") << key << QVariant::fromValue(QDBusVariant(value));
+        QDBusMessage signal =
+            QDBusMessage::createSignal(portalPath, settingsInterface, QStringLiteral("SettingChanged"));
+        signal << QStringLiteral("org.freedesktop.appearance") << key
+               << QVariant::fromValue(QDBusVariant(value));
         bus.send(signal);
     }
 };

@@ -13,9 +13,9 @@ namespace {
 
 QString themeName(AppTheme theme)
 {
-    static const char *const names[] = {"indigo", "blue",  "green",  "purple",     "orange", "teal",
-                                        "pink",   "red",   "amber",  "cyan",       "deepPurple",
-                                        "brown",  "graphite", "slate", "stone", "sage", "burgundy"};
+    static const char *const names[] = {"indigo",   "blue",  "green", "purple", "orange",     "teal",
+                                        "pink",     "red",   "amber", "cyan",   "deepPurple", "brown",
+                                        "graphite", "slate", "stone", "sage",   "burgundy"};
     return QLatin1String(names[int(theme)]);
 }
 
@@ -53,7 +53,8 @@ std::vector<Pair> generatedPairs(const AppThemeData &t)
         {"onSurface/selected row", s.onSurface, color::composite(t.selectedRowBackground(), s.surface), 4.5},
         {"onSurface/selected row on low", s.onSurface,
          color::composite(t.selectedRowBackground(), s.surfaceContainerLow), 4.5},
-        {"onSecondaryContainer/secondaryContainer on tonal button", s.onSecondaryContainer, s.secondaryContainer, 4.5},
+        {"onSecondaryContainer/secondaryContainer on tonal button", s.onSecondaryContainer,
+         s.secondaryContainer, 4.5},
     };
     const std::pair<const char *, QColor> surfaces[] = {
         {"surface", s.surface},
@@ -67,8 +68,8 @@ std::vector<Pair> generatedPairs(const AppThemeData &t)
         pairs.push_back({"onSurfaceVariant/fixed surface", s.onSurfaceVariant, surface, 4.5});
         pairs.push_back({"accentText/fixed surface", s.accentText, surface, 4.5});
         pairs.push_back({"error/fixed surface", s.error, surface, 4.5});
-        pairs.push_back({"sectionTitle/fixed surface", color::composite(t.sectionTitleStyle.color, surface), surface,
-                         4.5});
+        pairs.push_back({"sectionTitle/fixed surface", color::composite(t.sectionTitleStyle.color, surface),
+                         surface, 4.5});
     }
     return pairs;
 }
@@ -89,8 +90,9 @@ private Q_SLOTS:
             // Every hue and any chroma lands on the asked tone (within 8-bit rounding).
             for (const double hue : {25.0, 110.0, 265.0}) {
                 const QColor c = color::colorAtTone(hue, 0.3, tone);
-                QVERIFY2(qAbs(color::lstarFromLuminance(color::relativeLuminance(c)) - tone) < 0.6,
-                         qPrintable(QStringLiteral("hue %1 tone %2 gave %3").arg(hue).arg(tone).arg(c.name())));
+                QVERIFY2(
+                    qAbs(color::lstarFromLuminance(color::relativeLuminance(c)) - tone) < 0.6,
+                    qPrintable(QStringLiteral("hue %1 tone %2 gave %3").arg(hue).arg(tone).arg(c.name())));
             }
         }
         // Chroma zero is a true grey.
@@ -123,10 +125,10 @@ private Q_SLOTS:
         const auto &entries = paletteEntries();
         QCOMPARE(entries.size(), size_t(5));
         const std::pair<const char *, AppTheme> expected[] = {{"Graphite", AppTheme::graphite},
-                                                               {"Slate", AppTheme::slate},
-                                                               {"Stone", AppTheme::stone},
-                                                               {"Sage", AppTheme::sage},
-                                                               {"Burgundy", AppTheme::burgundy}};
+                                                              {"Slate", AppTheme::slate},
+                                                              {"Stone", AppTheme::stone},
+                                                              {"Sage", AppTheme::sage},
+                                                              {"Burgundy", AppTheme::burgundy}};
         for (size_t i = 0; i < entries.size(); ++i) {
             QCOMPARE(entries[i].displayName, QLatin1String(expected[i].first));
             QCOMPARE(entries[i].value, expected[i].second);
@@ -144,8 +146,8 @@ private Q_SLOTS:
         QTest::addColumn<QRgb>("high");
         QTest::addColumn<QRgb>("divider");
         QTest::addColumn<QRgb>("menuBorder");
-        QTest::newRow("light") << Brightness::light << 0xFFFFFFFFu << 0xFFFFFFFFu << 0xFFFBFBFAu << 0xFFF6F6F4u
-                               << 0xFFEFEFEDu << 0xFFE3E3DFu << 0xFFD8D8D5u;
+        QTest::newRow("light") << Brightness::light << 0xFFFFFFFFu << 0xFFFFFFFFu << 0xFFFBFBFAu
+                               << 0xFFF6F6F4u << 0xFFEFEFEDu << 0xFFE3E3DFu << 0xFFD8D8D5u;
         QTest::newRow("dark") << Brightness::dark << 0xFF161616u << 0xFF000000u << 0xFF101010u << 0xFF181818u
                               << 0xFF242424u << 0xFF303030u << 0xFF383838u;
     }
@@ -224,10 +226,10 @@ private Q_SLOTS:
         double lowest = 21;
         for (const Pair &p : generatedPairs(t)) {
             const double ratio = color::contrastRatio(p.foreground, p.background);
-            QVERIFY2(ratio >= p.minimum, qPrintable(QStringLiteral("%1: %2 on %3 is %4:1")
-                                                        .arg(QLatin1String(p.name), p.foreground.name(),
-                                                             p.background.name())
-                                                        .arg(ratio, 0, 'f', 2)));
+            QVERIFY2(ratio >= p.minimum,
+                     qPrintable(QStringLiteral("%1: %2 on %3 is %4:1")
+                                    .arg(QLatin1String(p.name), p.foreground.name(), p.background.name())
+                                    .arg(ratio, 0, 'f', 2)));
             if (p.minimum == 4.5)
                 lowest = std::min(lowest, ratio);
         }
@@ -242,7 +244,8 @@ private Q_SLOTS:
                 const ColorScheme s = buildTheme(AppTheme(i), b).scheme;
                 qInfo("%-10s %-5s onPrimary/primary %5.2f:1   primary/surface %5.2f:1",
                       qPrintable(themeName(AppTheme(i))), qPrintable(brightnessName(b)),
-                      color::contrastRatio(s.onPrimary, s.primary), color::contrastRatio(s.primary, s.surface));
+                      color::contrastRatio(s.onPrimary, s.primary),
+                      color::contrastRatio(s.primary, s.surface));
             }
         }
     }
@@ -254,11 +257,15 @@ private Q_SLOTS:
         QTest::addColumn<AppTheme>("theme");
         QTest::addColumn<Brightness>("brightness");
         QTest::addColumn<QString>("label");
-        QTest::newRow("graphite dark: black would be 1.35:1") << AppTheme::graphite << Brightness::dark << QStringLiteral("#ffffff");
+        QTest::newRow("graphite dark: black would be 1.35:1")
+            << AppTheme::graphite << Brightness::dark << QStringLiteral("#ffffff");
         QTest::newRow("burgundy dark") << AppTheme::burgundy << Brightness::dark << QStringLiteral("#ffffff");
-        QTest::newRow("sage dark keeps black") << AppTheme::sage << Brightness::dark << QStringLiteral("#000000");
-        QTest::newRow("graphite light keeps white") << AppTheme::graphite << Brightness::light << QStringLiteral("#ffffff");
-        QTest::newRow("amber light: white would be 1.63:1") << AppTheme::amber << Brightness::light << QStringLiteral("#000000");
+        QTest::newRow("sage dark keeps black")
+            << AppTheme::sage << Brightness::dark << QStringLiteral("#000000");
+        QTest::newRow("graphite light keeps white")
+            << AppTheme::graphite << Brightness::light << QStringLiteral("#ffffff");
+        QTest::newRow("amber light: white would be 1.63:1")
+            << AppTheme::amber << Brightness::light << QStringLiteral("#000000");
     }
     void filledButtonLabelStaysReadable()
     {
@@ -267,8 +274,9 @@ private Q_SLOTS:
         QFETCH(QString, label);
         const AppThemeData t = buildTheme(theme, brightness);
         QCOMPARE(t.scheme.onPrimary, brightness == Brightness::dark ? QColor(Qt::black) : QColor(Qt::white));
-        QVERIFY(themeStyleSheet(t).contains(QStringLiteral("QPushButton[buttonStyle=\"filled\"] { background-color: ")
-                                            + cssColor(t.scheme.primary) + QStringLiteral("; color: ") + label));
+        QVERIFY(themeStyleSheet(t).contains(
+            QStringLiteral("QPushButton[buttonStyle=\"filled\"] { background-color: ") +
+            cssColor(t.scheme.primary) + QStringLiteral("; color: ") + label));
         QCOMPARE(themePalette(t).color(QPalette::HighlightedText).name(), label);
     }
 
@@ -276,10 +284,12 @@ private Q_SLOTS:
     {
         const AppThemeData t = buildTheme(AppTheme::sage, Brightness::dark);
         const QString css = themeStyleSheet(t);
-        QVERIFY(css.contains(QStringLiteral("QPushButton[buttonStyle=\"filled\"] { background-color: #52665a; "
-                                            "color: #000000;")));
+        QVERIFY(
+            css.contains(QStringLiteral("QPushButton[buttonStyle=\"filled\"] { background-color: #52665a; "
+                                        "color: #000000;")));
         QVERIFY(css.contains(QStringLiteral("border: 1px solid #383838; border-radius: 12px;")));
-        QVERIFY(css.contains(QStringLiteral("background-color: #242424; color: ") + cssColor(t.scheme.onSurface) +
+        QVERIFY(css.contains(QStringLiteral("background-color: #242424; color: ") +
+                             cssColor(t.scheme.onSurface) +
                              QStringLiteral("; border: none; border-radius: 7px;")));
         QVERIFY(css.contains(QStringLiteral("background-color: rgba(82, 102, 90, 31)")));
         const QPalette p = themePalette(t);

@@ -32,9 +32,12 @@ private Q_SLOTS:
         QTest::addColumn<QVariant>("answer");
         QTest::addColumn<QString>("expected");
 
-        QTest::newRow("version") << true << false << QVariant(QStringLiteral("Quorvel v1.4.0")) << "Quorvel v1.4.0";
-        QTest::newRow("error with message") << true << true << QVariant(QStringLiteral("no bundle")) << "Failed to get version info: no bundle";
-        QTest::newRow("error without message") << true << true << QVariant() << "Failed to get version info: null";
+        QTest::newRow("version") << true << false << QVariant(QStringLiteral("Quorvel v1.4.0"))
+                                 << "Quorvel v1.4.0";
+        QTest::newRow("error with message") << true << true << QVariant(QStringLiteral("no bundle"))
+                                            << "Failed to get version info: no bundle";
+        QTest::newRow("error without message")
+            << true << true << QVariant() << "Failed to get version info: null";
         QTest::newRow("not text") << true << false << QVariant(qint64(14)) << "<malformed>";
         QTest::newRow("null") << true << false << QVariant() << "<malformed>";
         QTest::newRow("no handler for the method") << false << false << QVariant() << "<missing>";

@@ -62,7 +62,8 @@ private Q_SLOTS:
         const TasksTableData added = section.first();
         QCOMPARE(s.focusTaskId(), std::optional<QString>(added.id));
         const QString word = blocker ? QStringLiteral("blocker") : QStringLiteral("task");
-        QVERIFY2(QRegularExpression(QStringLiteral("^2025-03-05T09:30:00(\\.\\d+)?_") + word + QStringLiteral("_\\d{16}$"))
+        QVERIFY2(QRegularExpression(QStringLiteral("^2025-03-05T09:30:00(\\.\\d+)?_") + word +
+                                    QStringLiteral("_\\d{16}$"))
                      .match(added.id)
                      .hasMatch(),
                  qPrintable(added.id));
@@ -150,9 +151,12 @@ private Q_SLOTS:
         QTest::addColumn<bool>("saved");
         QTest::addColumn<QString>("plain");
         QTest::addColumn<std::optional<QString>>("storedNotes");
-        QTest::newRow("saved") << true << QStringLiteral("- [x] done") << std::optional<QString>(QStringLiteral("- [x] done"));
-        QTest::newRow("only white space stores empty text") << true << QStringLiteral("  \n ") << std::optional<QString>(QString());
-        QTest::newRow("closed without saving") << false << QString() << std::optional<QString>(QStringLiteral("old"));
+        QTest::newRow("saved") << true << QStringLiteral("- [x] done")
+                               << std::optional<QString>(QStringLiteral("- [x] done"));
+        QTest::newRow("only white space stores empty text")
+            << true << QStringLiteral("  \n ") << std::optional<QString>(QString());
+        QTest::newRow("closed without saving")
+            << false << QString() << std::optional<QString>(QStringLiteral("old"));
     }
     void editNotes()
     {
@@ -160,8 +164,8 @@ private Q_SLOTS:
         QFETCH(QString, plain);
         QFETCH(std::optional<QString>, storedNotes);
         Workspace w;
-        w.seed({row(QStringLiteral("a"), QStringLiteral("2025-03-05"), 0, QStringLiteral("work"), false, false,
-                    QStringLiteral("old"))},
+        w.seed({row(QStringLiteral("a"), QStringLiteral("2025-03-05"), 0, QStringLiteral("work"), false,
+                    false, QStringLiteral("old"))},
                {QStringLiteral("2025-03-05")});
         WorkspaceState &s = w.startAndLoad();
         if (saved)
@@ -171,20 +175,22 @@ private Q_SLOTS:
         QCOMPARE(w.user.richNotesOpenedWith, std::nullopt);
         const TasksTableData stored = find(w.storedTasks(), QStringLiteral("a"));
         QCOMPARE(stored.notes, storedNotes);
-        QCOMPARE(stored.richNotes, saved ? std::optional<QString>(QStringLiteral("{\"type\":\"doc\"}")) : std::nullopt);
+        QCOMPARE(stored.richNotes,
+                 saved ? std::optional<QString>(QStringLiteral("{\"type\":\"doc\"}")) : std::nullopt);
         QCOMPARE(s.tasksForDate().first(), stored);
     }
 
     void refusedNotesReopenForTheRetry()
     {
         Workspace w;
-        w.seed({row(QStringLiteral("a"), QStringLiteral("2025-03-05"), 0, QStringLiteral("work"), false, false,
-                    QStringLiteral("old"))},
+        w.seed({row(QStringLiteral("a"), QStringLiteral("2025-03-05"), 0, QStringLiteral("work"), false,
+                    false, QStringLiteral("old"))},
                {QStringLiteral("2025-03-05")});
         WorkspaceState &s = w.startAndLoad();
         const TasksTableData task = s.tasksForDate().first();
         wait(s.database().close());
-        w.user.nextNotes = RichNotesResult{QStringLiteral("[{\"insert\":\"new\\n\"}]"), QStringLiteral(" new ")};
+        w.user.nextNotes =
+            RichNotesResult{QStringLiteral("[{\"insert\":\"new\\n\"}]"), QStringLiteral(" new ")};
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("could not be saved")));
         QVERIFY(QCoro::waitFor(failed(s.editNotes(task))));
         QCOMPARE(s.unsavedNotes().at(QStringLiteral("a")).plainText, QStringLiteral("new"));
@@ -193,14 +199,16 @@ private Q_SLOTS:
         w.user.nextNotes.reset();
         QCoro::waitFor(s.editNotes(task));
         QCOMPARE(w.user.notesOpenedWith.last(), QStringLiteral("new"));
-        QCOMPARE(w.user.richNotesOpenedWith, std::optional<QString>(QStringLiteral("[{\"insert\":\"new\\n\"}]")));
+        QCOMPARE(w.user.richNotesOpenedWith,
+                 std::optional<QString>(QStringLiteral("[{\"insert\":\"new\\n\"}]")));
     }
 
     void deleteAndUndoRestoresTheIdenticalRecord_data()
     {
         QTest::addColumn<QString>("title");
         QTest::addColumn<QString>("message");
-        QTest::newRow("titled") << QStringLiteral("Send the report") << QStringLiteral("\u201CSend the report\u201D deleted | Undo");
+        QTest::newRow("titled") << QStringLiteral("Send the report")
+                                << QStringLiteral("\u201CSend the report\u201D deleted | Undo");
         QTest::newRow("untitled") << QString() << QStringLiteral("\u201CUntitled task\u201D deleted | Undo");
     }
     void deleteAndUndoRestoresTheIdenticalRecord()
@@ -208,8 +216,8 @@ private Q_SLOTS:
         QFETCH(QString, title);
         QFETCH(QString, message);
         Workspace w;
-        TasksTableCompanion carried = row(QStringLiteral("x_roll_2025-03-05"), QStringLiteral("2025-03-05"), 3,
-                                          QStringLiteral("work"), false, true, QStringLiteral("notes"));
+        TasksTableCompanion carried = row(QStringLiteral("x_roll_2025-03-05"), QStringLiteral("2025-03-05"),
+                                          3, QStringLiteral("work"), false, true, QStringLiteral("notes"));
         carried.title = title;
         carried.dateCreated = QStringLiteral("2025-02-12");
         carried.richNotes = std::optional<QString>(QStringLiteral("{\"rich\":1}"));
@@ -234,8 +242,10 @@ private Q_SLOTS:
         QTest::addColumn<QList<qint64>>("stored"); // priorities of a, b, c after the move
         QTest::newRow("first to the end") << 0 << 3 << QStringList{"b", "c", "a"} << QList<qint64>{2, 0, 1};
         QTest::newRow("last to the top") << 2 << 0 << QStringList{"c", "a", "b"} << QList<qint64>{1, 2, 0};
-        QTest::newRow("onto its own place writes nothing") << 1 << 2 << QStringList{"a", "b", "c"} << QList<qint64>{5, 6, 7};
-        QTest::newRow("same index writes nothing") << 1 << 1 << QStringList{"a", "b", "c"} << QList<qint64>{5, 6, 7};
+        QTest::newRow("onto its own place writes nothing")
+            << 1 << 2 << QStringList{"a", "b", "c"} << QList<qint64>{5, 6, 7};
+        QTest::newRow("same index writes nothing")
+            << 1 << 1 << QStringList{"a", "b", "c"} << QList<qint64>{5, 6, 7};
     }
     void reorder()
     {
@@ -244,7 +254,8 @@ private Q_SLOTS:
         QFETCH(QStringList, order);
         QFETCH(QList<qint64>, stored);
         Workspace w;
-        w.seed({row(QStringLiteral("a"), QStringLiteral("2025-03-05"), 5), row(QStringLiteral("b"), QStringLiteral("2025-03-05"), 6),
+        w.seed({row(QStringLiteral("a"), QStringLiteral("2025-03-05"), 5),
+                row(QStringLiteral("b"), QStringLiteral("2025-03-05"), 6),
                 row(QStringLiteral("c"), QStringLiteral("2025-03-05"), 7),
                 row(QStringLiteral("blk"), QStringLiteral("2025-03-05"), 9, QStringLiteral("work"), true),
                 row(QStringLiteral("other"), QStringLiteral("2025-03-05"), 8, QStringLiteral("p2"))},
@@ -266,7 +277,8 @@ private Q_SLOTS:
     {
         QTest::addColumn<std::optional<QString>>("typed");
         QTest::addColumn<QString>("stored"); // empty: nothing created
-        QTest::newRow("trimmed") << std::optional<QString>(QStringLiteral("  Design  ")) << QStringLiteral("Design");
+        QTest::newRow("trimmed") << std::optional<QString>(QStringLiteral("  Design  "))
+                                 << QStringLiteral("Design");
         QTest::newRow("only spaces") << std::optional<QString>(QStringLiteral("   ")) << QString();
         QTest::newRow("cancelled") << std::optional<QString>() << QString();
     }
@@ -289,7 +301,8 @@ private Q_SLOTS:
         QCOMPARE(s.projects().size(), 2);
         const ProjectFolder made = s.projects().last();
         QCOMPARE(made.name, stored);
-        QVERIFY2(QRegularExpression(QStringLiteral("^\\d{16}$")).match(made.id).hasMatch(), qPrintable(made.id));
+        QVERIFY2(QRegularExpression(QStringLiteral("^\\d{16}$")).match(made.id).hasMatch(),
+                 qPrintable(made.id));
         QCOMPARE(s.selectedProjectId(), made.id);
         QCOMPARE(s.selectedProjectName(), stored);
         QCOMPARE(s.selectedDate().date(), QDate(2025, 3, 1));
@@ -328,14 +341,14 @@ private Q_SLOTS:
         QTest::addColumn<bool>("tornDown");
         QTest::addColumn<QStringList>("prompts");
         QTest::addColumn<int>("sheets");
-        QTest::newRow("authorised and on: straight to the sheet") << QVariant(QStringLiteral("authorized")) << true << false
-                                                                  << QStringList{} << 1;
-        QTest::newRow("denied: asked, sheet all the same") << QVariant(QStringLiteral("denied")) << true << false
-                                                           << QStringList{"Open Settings"} << 1;
-        QTest::newRow("switch off: asked to enable") << QVariant(QStringLiteral("authorized")) << false << false
-                                                     << QStringList{"Enable"} << 1;
-        QTest::newRow("screen gone: nothing opens") << QVariant(QStringLiteral("denied")) << true << true
-                                                    << QStringList{} << 0;
+        QTest::newRow("authorised and on: straight to the sheet")
+            << QVariant(QStringLiteral("authorized")) << true << false << QStringList{} << 1;
+        QTest::newRow("denied: asked, sheet all the same")
+            << QVariant(QStringLiteral("denied")) << true << false << QStringList{"Open Settings"} << 1;
+        QTest::newRow("switch off: asked to enable")
+            << QVariant(QStringLiteral("authorized")) << false << false << QStringList{"Enable"} << 1;
+        QTest::newRow("screen gone: nothing opens")
+            << QVariant(QStringLiteral("denied")) << true << true << QStringList{} << 0;
     }
     void showPomodoro()
     {
@@ -395,7 +408,8 @@ private Q_SLOTS:
         w.startAndLoad();
         QTRY_COMPARE(w.user.offers, offers);
         Workspace::settle();
-        QCOMPARE(w.preferences->boolValue(PreferenceKeys::notificationOnboardingAsked), std::optional<bool>(true));
+        QCOMPARE(w.preferences->boolValue(PreferenceKeys::notificationOnboardingAsked),
+                 std::optional<bool>(true));
         QCOMPARE(w.methodsCalled().contains(QStringLiteral("request")), requested);
     }
 };

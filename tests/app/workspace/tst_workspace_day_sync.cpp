@@ -48,13 +48,15 @@ private Q_SLOTS:
         Workspace w;
         w.seed({row(QStringLiteral("open"), QStringLiteral("2025-03-03"), 0),
                 row(QStringLiteral("blocker"), QStringLiteral("2025-03-03"), 1, QStringLiteral("p2"), true),
-                row(QStringLiteral("done"), QStringLiteral("2025-03-03"), 2, QStringLiteral("work"), false, true),
+                row(QStringLiteral("done"), QStringLiteral("2025-03-03"), 2, QStringLiteral("work"), false,
+                    true),
                 row(QStringLiteral("older"), QStringLiteral("2025-03-01"), 0)},
                {QStringLiteral("2025-03-01"), QStringLiteral("2025-03-03")});
         WorkspaceState &s = w.startAndLoad();
         QStringList carried = idsOf(w.storedOn(QStringLiteral("2025-03-05")));
         carried.sort();
-        QCOMPARE(carried, (QStringList{QStringLiteral("blocker_roll_2025-03-05"), QStringLiteral("open_roll_2025-03-05")}));
+        QCOMPARE(carried, (QStringList{QStringLiteral("blocker_roll_2025-03-05"),
+                                       QStringLiteral("open_roll_2025-03-05")}));
         QCOMPARE(w.storedOn(QStringLiteral("2025-03-03")).size(), 3);
         QCOMPARE(idsOf(s.tasksForDate()), QStringList{QStringLiteral("open_roll_2025-03-05")});
         QVERIFY(s.blockersForDate().isEmpty()); // the carried blocker belongs to p2
@@ -92,8 +94,10 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("resumeAt");
         QTest::addColumn<QDate>("shown");
-        QTest::newRow("same day keeps the browsed day") << QStringLiteral("2025-03-05T18:00:00") << QDate(2025, 3, 2);
-        QTest::newRow("after midnight jumps to today") << QStringLiteral("2025-03-06T07:00:00") << QDate(2025, 3, 6);
+        QTest::newRow("same day keeps the browsed day")
+            << QStringLiteral("2025-03-05T18:00:00") << QDate(2025, 3, 2);
+        QTest::newRow("after midnight jumps to today")
+            << QStringLiteral("2025-03-06T07:00:00") << QDate(2025, 3, 6);
     }
     void resume()
     {
@@ -113,14 +117,17 @@ private Q_SLOTS:
         // The test runs with TZ=Europe/Berlin.
         QTest::addColumn<QString>("now");
         QTest::addColumn<qint64>("delayMs");
-        QTest::newRow("half a second before midnight") << QStringLiteral("2025-03-05T23:59:59.500") << qint64(1500);
+        QTest::newRow("half a second before midnight")
+            << QStringLiteral("2025-03-05T23:59:59.500") << qint64(1500);
         QTest::newRow("noon") << QStringLiteral("2025-03-05T12:00:00") << qint64(12 * 3600 + 1) * 1000;
-        QTest::newRow("last day of January") << QStringLiteral("2025-01-31T22:00:00") << qint64(2 * 3600 + 1) * 1000;
+        QTest::newRow("last day of January")
+            << QStringLiteral("2025-01-31T22:00:00") << qint64(2 * 3600 + 1) * 1000;
         QTest::newRow("new year's eve") << QStringLiteral("2024-12-31T23:00:00") << qint64(3600 + 1) * 1000;
         QTest::newRow("leap day follows") << QStringLiteral("2024-02-28T23:00:00") << qint64(3600 + 1) * 1000;
         QTest::newRow("23-hour day") << QStringLiteral("2025-03-30T00:00:00") << qint64(23 * 3600 + 1) * 1000;
         QTest::newRow("25-hour day") << QStringLiteral("2025-10-26T00:00:00") << qint64(25 * 3600 + 1) * 1000;
-        QTest::newRow("exactly midnight") << QStringLiteral("2025-03-05T00:00:00") << qint64(24 * 3600 + 1) * 1000;
+        QTest::newRow("exactly midnight")
+            << QStringLiteral("2025-03-05T00:00:00") << qint64(24 * 3600 + 1) * 1000;
     }
     void dayChangeDelay()
     {
@@ -180,9 +187,10 @@ private Q_SLOTS:
     void overlappingSynchronisationsStoreTheSameResult()
     {
         Workspace w;
-        w.seed({row(QStringLiteral("open"), QStringLiteral("2025-03-04"), 0),
-                row(QStringLiteral("blocked"), QStringLiteral("2025-03-04"), 1, QStringLiteral("work"), true)},
-               {QStringLiteral("2025-03-04")});
+        w.seed(
+            {row(QStringLiteral("open"), QStringLiteral("2025-03-04"), 0),
+             row(QStringLiteral("blocked"), QStringLiteral("2025-03-04"), 1, QStringLiteral("work"), true)},
+            {QStringLiteral("2025-03-04")});
         WorkspaceState &s = w.create();
         auto first = s.synchronizeDay(true);
         auto second = s.synchronizeDay(false);
@@ -190,7 +198,8 @@ private Q_SLOTS:
         QCoro::waitFor(std::move(second));
         QStringList ids = idsOf(w.storedOn(QStringLiteral("2025-03-05")));
         ids.sort();
-        QCOMPARE(ids, (QStringList{QStringLiteral("blocked_roll_2025-03-05"), QStringLiteral("open_roll_2025-03-05")}));
+        QCOMPARE(ids, (QStringList{QStringLiteral("blocked_roll_2025-03-05"),
+                                   QStringLiteral("open_roll_2025-03-05")}));
         QCOMPARE(wait(s.database().getRecordedStandupDays()),
                  (QStringList{QStringLiteral("2025-03-05"), QStringLiteral("2025-03-04")}));
     }
@@ -208,7 +217,8 @@ private Q_SLOTS:
         w.state->start();
         QTRY_VERIFY(!w.state->loadError().isEmpty());
         QVERIFY(w.state->isLoading());
-        QVERIFY2(w.state->loadError().contains(QStringLiteral("tasks.sqlite")), qPrintable(w.state->loadError()));
+        QVERIFY2(w.state->loadError().contains(QStringLiteral("tasks.sqlite")),
+                 qPrintable(w.state->loadError()));
         QCOMPARE(errors.size(), 1);
     }
 

@@ -37,34 +37,39 @@ private Q_SLOTS:
         QTest::addColumn<std::optional<QString>>("project");
         QTest::addColumn<QStringList>("ids");
         const std::optional<QString> all;
-        QTest::newRow("everything, store order") << QStringLiteral("report") << int(SearchScope::everything) << all
-                                                 << QStringList{"t-open", "t-done", "b-done", "b-open"};
-        QTest::newRow("capitals find lower case") << QStringLiteral("  REPORT ") << int(SearchScope::everything) << all
-                                                  << QStringList{"t-open", "t-done", "b-done", "b-open"};
+        QTest::newRow("everything, store order")
+            << QStringLiteral("report") << int(SearchScope::everything) << all
+            << QStringList{"t-open", "t-done", "b-done", "b-open"};
+        QTest::newRow("capitals find lower case")
+            << QStringLiteral("  REPORT ") << int(SearchScope::everything) << all
+            << QStringList{"t-open", "t-done", "b-done", "b-open"};
         QTest::newRow("tasks only") << QStringLiteral("report") << int(SearchScope::tasks) << all
                                     << QStringList{"t-open", "t-done"};
         QTest::newRow("blockers only") << QStringLiteral("report") << int(SearchScope::blockers) << all
                                        << QStringList{"b-done", "b-open"};
-        QTest::newRow("completed includes blockers") << QStringLiteral("report") << int(SearchScope::completed) << all
-                                                     << QStringList{"t-done", "b-done"};
+        QTest::newRow("completed includes blockers")
+            << QStringLiteral("report") << int(SearchScope::completed) << all
+            << QStringList{"t-done", "b-done"};
         QTest::newRow("open") << QStringLiteral("report") << int(SearchScope::open) << all
                               << QStringList{"t-open", "b-open"};
-        QTest::newRow("notes: a title match alone is not enough") << QStringLiteral("report") << int(SearchScope::notes)
-                                                                  << all << QStringList{"t-done", "b-open"};
-        QTest::newRow("project filter") << QStringLiteral("report") << int(SearchScope::everything)
-                                        << std::optional<QString>(QStringLiteral("p2")) << QStringList{"b-done", "b-open"};
-        QTest::newRow("project without rows") << QStringLiteral("report") << int(SearchScope::everything)
-                                              << std::optional<QString>(QStringLiteral("empty")) << QStringList{};
-        QTest::newRow("only spaces searches nothing") << QStringLiteral("   ") << int(SearchScope::everything) << all
-                                                      << QStringList{};
-        QTest::newRow("inner spaces count") << QStringLiteral("report draft") << int(SearchScope::everything) << all
-                                            << QStringList{"t-done"};
-        QTest::newRow("unicode case mapping") << QStringLiteral("ÄRGER") << int(SearchScope::everything) << all
-                                              << QStringList{"other"};
-        QTest::newRow("no accent folding") << QStringLiteral("arger") << int(SearchScope::everything) << all
-                                           << QStringList{};
-        QTest::newRow("rich notes are not searched") << QStringLiteral("rich") << int(SearchScope::everything) << all
-                                                     << QStringList{};
+        QTest::newRow("notes: a title match alone is not enough")
+            << QStringLiteral("report") << int(SearchScope::notes) << all << QStringList{"t-done", "b-open"};
+        QTest::newRow("project filter")
+            << QStringLiteral("report") << int(SearchScope::everything)
+            << std::optional<QString>(QStringLiteral("p2")) << QStringList{"b-done", "b-open"};
+        QTest::newRow("project without rows")
+            << QStringLiteral("report") << int(SearchScope::everything)
+            << std::optional<QString>(QStringLiteral("empty")) << QStringList{};
+        QTest::newRow("only spaces searches nothing")
+            << QStringLiteral("   ") << int(SearchScope::everything) << all << QStringList{};
+        QTest::newRow("inner spaces count")
+            << QStringLiteral("report draft") << int(SearchScope::everything) << all << QStringList{"t-done"};
+        QTest::newRow("unicode case mapping")
+            << QStringLiteral("ÄRGER") << int(SearchScope::everything) << all << QStringList{"other"};
+        QTest::newRow("no accent folding")
+            << QStringLiteral("arger") << int(SearchScope::everything) << all << QStringList{};
+        QTest::newRow("rich notes are not searched")
+            << QStringLiteral("rich") << int(SearchScope::everything) << all << QStringList{};
     }
     void scopesAndFilters()
     {
@@ -142,11 +147,12 @@ private Q_SLOTS:
         QCOMPARE(s.searchResults().size(), 4);
         // Renamed and re-noted behind the list's back, one row deleted, one added: all through reloads.
         wait(s.database().updateTaskFields(QStringLiteral("other"), QStringLiteral("Report printer")));
-        wait(s.database().updateTaskFields(QStringLiteral("t-done"), std::nullopt, QStringLiteral("no match")));
+        wait(s.database().updateTaskFields(QStringLiteral("t-done"), std::nullopt,
+                                           QStringLiteral("no match")));
         QCoro::waitFor(s.deleteTask(s.searchResults().first()));
         wait(s.database().createTask(row(QStringLiteral("new"), QStringLiteral("2025-03-03"), 5,
-                                         QStringLiteral("work"), false, false, QStringLiteral("a REPORT note"),
-                                         QStringLiteral("Fresh"))));
+                                         QStringLiteral("work"), false, false,
+                                         QStringLiteral("a REPORT note"), QStringLiteral("Fresh"))));
         QCoro::waitFor(s.loadTasks());
         QCOMPARE(idsOf(s.searchResults()), (QStringList{"b-done", "b-open", "other", "new"}));
     }
@@ -154,8 +160,8 @@ private Q_SLOTS:
     void carriedItemIsFoundOncePerDay()
     {
         Workspace w(QStringLiteral("2025-03-03T09:00:00")); // Monday
-        w.seed({row(QStringLiteral("item"), QStringLiteral("2025-03-03"), 0, QStringLiteral("work"), false, false,
-                    std::nullopt, QStringLiteral("Carry me"))});
+        w.seed({row(QStringLiteral("item"), QStringLiteral("2025-03-03"), 0, QStringLiteral("work"), false,
+                    false, std::nullopt, QStringLiteral("Carry me"))});
         w.startAndLoad();
         w.state.reset();
         w.clock->current = at(QStringLiteral("2025-03-04T09:00:00"));
@@ -243,7 +249,8 @@ private Q_SLOTS:
         QStringList labels;
         for (SearchScope scope : allSearchScopes)
             labels.append(searchScopeLabel(scope));
-        QCOMPARE(labels, (QStringList{"Everything", "Tasks only", "Blockers only", "Completed", "Open", "Notes and links"}));
+        QCOMPARE(labels, (QStringList{"Everything", "Tasks only", "Blockers only", "Completed", "Open",
+                                      "Notes and links"}));
     }
 };
 

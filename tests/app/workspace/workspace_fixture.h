@@ -67,7 +67,8 @@ public:
         ++projectDialogs;
         co_return nextProjectName;
     }
-    QCoro::Task<std::optional<RichNotesResult>> editNotes(QString notes, std::optional<QString> richNotes) override
+    QCoro::Task<std::optional<RichNotesResult>> editNotes(QString notes,
+                                                          std::optional<QString> richNotes) override
     {
         notesOpenedWith.append(notes);
         richNotesOpenedWith = richNotes;
@@ -83,7 +84,8 @@ public:
         ++offers;
         co_return allowNotifications;
     }
-    void showMessageBar(const QString &text, const QString &actionLabel, std::function<void()> onAction) override
+    void showMessageBar(const QString &text, const QString &actionLabel,
+                        std::function<void()> onAction) override
     {
         messages.append(text + QStringLiteral(" | ") + actionLabel);
         messageAction = std::move(onAction);
@@ -98,8 +100,7 @@ public:
 };
 
 // Waits for a store operation in a nested event loop, rethrowing its failure.
-template<typename T>
-QCoro::Task<T> asTask(QFuture<T> future)
+template<typename T> QCoro::Task<T> asTask(QFuture<T> future)
 {
     co_return co_await future;
 }
@@ -107,8 +108,7 @@ inline QCoro::Task<> asTask(QFuture<void> future)
 {
     co_await future;
 }
-template<typename T>
-T wait(QFuture<T> future)
+template<typename T> T wait(QFuture<T> future)
 {
     return QCoro::waitFor(asTask(std::move(future)));
 }
@@ -178,7 +178,8 @@ public:
 
     WorkspaceState &create()
     {
-        state = std::make_unique<WorkspaceState>(connection(), clock, notifications, preferences, alertSound, user);
+        state = std::make_unique<WorkspaceState>(connection(), clock, notifications, preferences, alertSound,
+                                                 user);
         return *state;
     }
 
@@ -216,7 +217,8 @@ public:
     QTemporaryDir dir;
     std::shared_ptr<SettableClock> clock = std::make_shared<SettableClock>();
     std::shared_ptr<TempDocuments> documents = std::make_shared<TempDocuments>(dir.path());
-    std::shared_ptr<toolkit::InMemoryPreferences> preferences = std::make_shared<toolkit::InMemoryPreferences>();
+    std::shared_ptr<toolkit::InMemoryPreferences> preferences =
+        std::make_shared<toolkit::InMemoryPreferences>();
     toolkit::Messenger messenger;
     NotificationService notifications{messenger, *preferences};
     FakeUser user;
@@ -226,8 +228,7 @@ public:
     std::unique_ptr<WorkspaceState> state;
 };
 
-template<typename Rows>
-QStringList idsOf(const Rows &rows)
+template<typename Rows> QStringList idsOf(const Rows &rows)
 {
     QStringList ids;
     for (const TasksTableData &r : rows)
