@@ -24,19 +24,16 @@ finish() { # log to show on failure
 }
 
 # Starts Xvfb on a free display and makes a throw-away home; sets display and home, and
-# removes both on exit.
+# removes both on exit. Xvfb picks the display itself (-displayfd): tests running side by
+# side would otherwise both see the same number free and race for it.
 start_display() {
-  display=""
-  local n
-  for n in $(seq 90 250); do
-    if [[ ! -e /tmp/.X11-unix/X$n && ! -e /tmp/.X$n-lock ]]; then display=$n; break; fi
-  done
-  [[ -n $display ]] || { echo "no free display"; exit 1; }
   home=$(mktemp -d)
   mkdir -m 700 "$home/run"
-  Xvfb ":$display" -screen 0 1600x1000x24 -nolisten tcp >"$home/xvfb.log" 2>&1 &
+  Xvfb -displayfd 3 -screen 0 1600x1000x24 -nolisten tcp 3>"$home/display" >"$home/xvfb.log" 2>&1 &
   xvfb=$!
   trap 'kill "$xvfb" 2>/dev/null; wait "$xvfb" 2>/dev/null; rm -rf "$home"' EXIT
+  wait_for 20 grep -q . "$home/display" || { echo "Xvfb did not start"; cat "$home/xvfb.log"; exit 1; }
+  display=$(head -n1 "$home/display")
   wait_for 20 test -e "/tmp/.X11-unix/X$display" || { echo "Xvfb did not start"; exit 1; }
 }
 
