@@ -1,12 +1,12 @@
 #include <QLocale>
 #include <QWidget>
 
-#include "main/app_context.h"
 #include "main/my_app.h"
 #include "quorvel/toolkit/engine.h"
 #include "services/notification_service.h"
 #include "settings/app_settings.h"
 #include "settings/settings_provider.h"
+#include "ui/app_context.h"
 
 using namespace quorvel;
 

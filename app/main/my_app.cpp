@@ -7,9 +7,9 @@
 #include "settings/appearance_source.h"
 #include "settings/portal_appearance_source.h"
 #include "settings/settings_provider.h"
-#include "settings/theme_applier.h"
 #include "settings/theme_provider.h"
-#include "workspace/macos_workspace_screen.h"
+#include "ui/theme_applier.h"
+#include "workspace/views/macos_workspace_screen.h"
 
 namespace quorvel {
 

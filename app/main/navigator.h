@@ -3,7 +3,7 @@
 #include <QPointer>
 #include <QWidget>
 
-#include "main/app_export.h"
+#include "ui/app_export.h"
 
 class QStackedLayout;
 

@@ -4,10 +4,10 @@
 #include <QVBoxLayout>
 
 #include "main/navigator.h"
-#include "onboarding/onboarding_screen.h"
+#include "onboarding/views/onboarding_screen.h"
 #include "quorvel/toolkit/async.h"
 #include "settings/app_settings.h"
-#include "workspace/macos_workspace_screen.h"
+#include "workspace/views/macos_workspace_screen.h"
 
 namespace quorvel {
 

@@ -3,7 +3,6 @@
 #include <QDBusConnection>
 #include <QDBusVariant>
 
-#include "main/app_export.h"
 #include "settings/appearance_source.h"
 
 namespace quorvel {
@@ -11,7 +10,7 @@ namespace quorvel {
 // The desktop's appearance from the freedesktop portal's "color-scheme" setting,
 // followed live. Where the portal is absent, or has no preference, the platform
 // palette decides (light text on a dark window means dark).
-class QUORVEL_APP_EXPORT PortalAppearanceSource final : public AppearanceSource {
+class PortalAppearanceSource final : public AppearanceSource {
     Q_OBJECT
 public:
     explicit PortalAppearanceSource(QDBusConnection bus = QDBusConnection::sessionBus(),
@@ -40,6 +39,6 @@ private:
 };
 
 // Light or dark as the platform palette shows it.
-QUORVEL_APP_EXPORT Brightness paletteBrightness();
+Brightness paletteBrightness();
 
 } // namespace quorvel

@@ -5,7 +5,7 @@
 
 #include <QCoro/QCoroTask>
 
-#include "focus/focus_notifications_dialog.h"
+#include "focus/views/focus_notifications_dialog.h"
 
 using namespace quorvel;
 

@@ -6,8 +6,8 @@
 
 #include "app_fixture.h"
 #include "main/navigator.h"
-#include "settings/theme_applier.h"
 #include "settings/theme_provider.h"
+#include "ui/theme_applier.h"
 
 using namespace quorvel;
 

@@ -7,9 +7,9 @@
 #include <set>
 
 #include "../main/app_fixture.h"
-#include "onboarding/feature.h"
-#include "onboarding/feature_flow_layout.h"
-#include "onboarding/onboarding_screen.h"
+#include "onboarding/views/feature.h"
+#include "onboarding/views/feature_flow_layout.h"
+#include "onboarding/views/onboarding_screen.h"
 #include "settings/icons.h"
 #include "settings/theme_provider.h"
 

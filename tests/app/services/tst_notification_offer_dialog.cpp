@@ -3,7 +3,7 @@
 #include <QPushButton>
 #include <QTest>
 
-#include "services/notification_offer_dialog.h"
+#include "services/views/notification_offer_dialog.h"
 
 using namespace quorvel;
 

@@ -4,8 +4,8 @@
 
 #include <functional>
 
-#include "main/app_context.h"
-#include "main/app_export.h"
+#include "ui/app_context.h"
+#include "ui/app_export.h"
 
 class QLabel;
 class QPushButton;

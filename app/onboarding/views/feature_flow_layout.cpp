@@ -1,4 +1,4 @@
-#include "onboarding/feature_flow_layout.h"
+#include "onboarding/views/feature_flow_layout.h"
 
 #include <QWidget>
 

@@ -3,7 +3,7 @@
 #include <QObject>
 #include <QPointer>
 
-#include "main/app_export.h"
+#include "ui/app_export.h"
 
 class QWidget;
 class QLabel;

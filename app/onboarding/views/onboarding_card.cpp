@@ -1,4 +1,4 @@
-#include "onboarding/onboarding_card.h"
+#include "onboarding/views/onboarding_card.h"
 
 #include <QPainter>
 #include <QPainterPath>

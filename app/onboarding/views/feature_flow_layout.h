@@ -3,7 +3,7 @@
 #include <QLayout>
 #include <QList>
 
-#include "main/app_export.h"
+#include "ui/app_export.h"
 
 namespace quorvel {
 

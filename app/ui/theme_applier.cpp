@@ -1,4 +1,4 @@
-#include "settings/theme_applier.h"
+#include "ui/theme_applier.h"
 
 #include <QEvent>
 #include <QGraphicsOpacityEffect>

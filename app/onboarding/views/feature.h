@@ -2,7 +2,7 @@
 
 #include <QWidget>
 
-#include "main/app_export.h"
+#include "ui/app_export.h"
 
 class QLabel;
 

@@ -1,4 +1,4 @@
-#include "focus/focus_notifications_dialog.h"
+#include "focus/views/focus_notifications_dialog.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

@@ -1,4 +1,4 @@
-#include "services/notification_offer_dialog.h"
+#include "services/views/notification_offer_dialog.h"
 
 #include <QCoro/QCoroSignal>
 #include <QHBoxLayout>

@@ -1,4 +1,4 @@
-#include "workspace/macos_workspace_screen.h"
+#include "workspace/views/macos_workspace_screen.h"
 
 #include <QLabel>
 #include <QLocale>
@@ -6,9 +6,9 @@
 #include <QScrollArea>
 #include <QVBoxLayout>
 
-#include "focus/focus_notifications_dialog.h"
-#include "services/notification_offer_dialog.h"
+#include "focus/views/focus_notifications_dialog.h"
 #include "services/notification_service.h"
+#include "services/views/notification_offer_dialog.h"
 #include "workspace/workspace_state.h"
 #include "workspace/workspace_user.h"
 

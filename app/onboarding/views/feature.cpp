@@ -1,4 +1,4 @@
-#include "onboarding/feature.h"
+#include "onboarding/views/feature.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

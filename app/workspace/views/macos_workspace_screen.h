@@ -4,7 +4,7 @@
 
 #include <memory>
 
-#include "main/app_context.h"
+#include "ui/app_context.h"
 
 namespace quorvel {
 

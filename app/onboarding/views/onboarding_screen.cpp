@@ -1,4 +1,4 @@
-#include "onboarding/onboarding_screen.h"
+#include "onboarding/views/onboarding_screen.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
@@ -7,9 +7,9 @@
 #include <QScrollArea>
 #include <QVBoxLayout>
 
-#include "onboarding/feature.h"
-#include "onboarding/feature_flow_layout.h"
-#include "onboarding/onboarding_card.h"
+#include "onboarding/views/feature.h"
+#include "onboarding/views/feature_flow_layout.h"
+#include "onboarding/views/onboarding_card.h"
 #include "settings/icons.h"
 #include "settings/theme_provider.h"
 
