@@ -1,6 +1,8 @@
 #include <QLocale>
 #include <QWidget>
 
+#include <memory>
+
 #include "main/my_app.h"
 #include "quorvel/toolkit/engine.h"
 #include "services/notification_service.h"
@@ -23,13 +25,12 @@ extern "C" Q_DECL_EXPORT QWidget *quorvel_app_main(toolkit::Engine *engine, QWid
     auto *settings = new SettingsProvider(preferences);
     settings->loadSettings();
 
-    NotificationService::installInstance(engine->messenger, preferences);
-
     AppContext context;
     context.messenger = &engine->messenger;
     context.plugins = &engine->plugins;
     context.settings = settings;
-    auto *app = new MyApp(context, hasCompletedOnboarding, parent);
+    auto *app = new MyApp(context, std::make_unique<NotificationService>(engine->messenger, preferences),
+                          hasCompletedOnboarding, parent);
     settings->setParent(app);
     return app;
 }

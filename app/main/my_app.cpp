@@ -13,9 +13,10 @@
 
 namespace quorvel {
 
-MyApp::MyApp(AppContext context, bool hasCompletedOnboarding, QWidget *parent,
-             std::unique_ptr<AppearanceSource> appearance)
+MyApp::MyApp(AppContext context, std::unique_ptr<NotificationService> notifications,
+             bool hasCompletedOnboarding, QWidget *parent, std::unique_ptr<AppearanceSource> appearance)
     : QWidget(parent)
+    , m_notifications(std::move(notifications))
     , m_appearance(appearance ? std::move(appearance) : std::make_unique<PortalAppearanceSource>())
     , m_context(context)
     , m_navigator(new Navigator(this))
@@ -23,6 +24,7 @@ MyApp::MyApp(AppContext context, bool hasCompletedOnboarding, QWidget *parent,
     setObjectName(QStringLiteral("myApp"));
     setWindowTitle(applicationTitle);
     m_context.navigator = m_navigator;
+    m_context.notifications = m_notifications.get();
 
     // Both themes are rebuilt at every settings change; the appearance picks the shown one.
     m_context.theme = new ThemeProvider(*m_context.settings, *m_appearance, this);
@@ -33,14 +35,14 @@ MyApp::MyApp(AppContext context, bool hasCompletedOnboarding, QWidget *parent,
     layout->addWidget(m_navigator);
 
     if (hasCompletedOnboarding)
-        m_navigator->push(new MacosWorkspaceScreen(m_context));
+        m_navigator->push(new MacosWorkspaceScreen(*m_context.plugins, *m_context.notifications));
     else
         m_navigator->push(new OnboardingWrapper(m_context));
 }
 
 MyApp::~MyApp()
 {
-    // Pages and the theme provider go before the appearance source they follow.
+    // Pages and the theme provider go before the appearance source and the service they use.
     delete m_navigator;
     delete m_context.theme;
 }

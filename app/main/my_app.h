@@ -4,6 +4,7 @@
 
 #include <memory>
 
+#include "services/notification_service.h"
 #include "settings/appearance_source.h"
 #include "ui/app_context.h"
 #include "ui/app_export.h"
@@ -20,9 +21,10 @@ class QUORVEL_APP_EXPORT MyApp final : public QWidget {
 public:
     static inline const QString applicationTitle = QStringLiteral("Zelvorant");
 
-    // `appearance` tells light from dark; without one the desktop portal does.
-    MyApp(AppContext context, bool hasCompletedOnboarding, QWidget *parent = nullptr,
-          std::unique_ptr<AppearanceSource> appearance = {});
+    // `appearance` tells light from dark; without one the desktop portal does. The
+    // notification service is handed down to the screens and lives as long as the view.
+    MyApp(AppContext context, std::unique_ptr<NotificationService> notifications, bool hasCompletedOnboarding,
+          QWidget *parent = nullptr, std::unique_ptr<AppearanceSource> appearance = {});
     ~MyApp() override;
 
     Navigator *navigator() const { return m_navigator; }
@@ -31,6 +33,7 @@ public:
     ThemeApplier *themeApplier() const { return m_themeApplier; }
 
 private:
+    std::unique_ptr<NotificationService> m_notifications;
     std::unique_ptr<AppearanceSource> m_appearance;
     AppContext m_context;
     Navigator *m_navigator;

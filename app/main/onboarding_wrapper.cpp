@@ -19,7 +19,7 @@ OnboardingWrapper::OnboardingWrapper(AppContext context, QWidget *parent)
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(new OnboardingScreen(
-        [this] { toolkit::startDetached(onGetStarted(), "Completing onboarding"); }, m_context, this));
+        [this] { toolkit::startDetached(onGetStarted(), "Completing onboarding"); }, *m_context.theme, this));
 }
 
 QCoro::Task<> OnboardingWrapper::onGetStarted()
@@ -29,7 +29,7 @@ QCoro::Task<> OnboardingWrapper::onGetStarted()
     context.plugins->preferences().setBool(PreferenceKeys::hasCompletedOnboarding, true);
     if (!self || context.navigator->top() != self.data())
         co_return;
-    context.navigator->replaceTop(new MacosWorkspaceScreen(context));
+    context.navigator->replaceTop(new MacosWorkspaceScreen(*context.plugins, *context.notifications));
 }
 
 } // namespace quorvel

@@ -1,14 +1,10 @@
 #include "services/notification_service.h"
 
-#include <memory>
-
 #include "settings/app_settings.h"
 
 namespace quorvel {
 
 namespace {
-std::unique_ptr<NotificationService> sharedInstance;
-
 // Built outside the coroutines: GCC 12 miscompiles braced maps of literals inside them.
 QVariantMap focusCompleteArguments()
 {
@@ -31,18 +27,6 @@ NotificationService::NotificationService(toolkit::BinaryMessenger &messenger,
     : m_channel(messenger, channelName)
     , m_preferences(&preferences)
 {
-}
-
-NotificationService &NotificationService::instance()
-{
-    Q_ASSERT_X(sharedInstance, "NotificationService::instance", "installInstance was not called");
-    return *sharedInstance;
-}
-
-void NotificationService::installInstance(toolkit::BinaryMessenger &messenger,
-                                          toolkit::Preferences &preferences)
-{
-    sharedInstance = std::make_unique<NotificationService>(messenger, preferences);
 }
 
 QCoro::Task<NotificationPermission> NotificationService::status() const

@@ -14,15 +14,12 @@ enum class NotificationPermission { authorized, denied, notDetermined };
 
 // App's client of the host's "quorvel/notifications" channel, plus the in-app switch kept
 // in the preferences. It catches nothing: channel and preference failures reach the caller.
+// App's start-up builds the one instance and hands it down; nothing reaches it globally.
 class NotificationService final {
 public:
     static inline const QString channelName = QStringLiteral("quorvel/notifications");
 
     NotificationService(toolkit::BinaryMessenger &messenger, toolkit::Preferences &preferences);
-
-    // The shared instance. App's start-up installs it; tests build their own.
-    static NotificationService &instance();
-    static void installInstance(toolkit::BinaryMessenger &messenger, toolkit::Preferences &preferences);
 
     QCoro::Task<NotificationPermission> status() const;
     QCoro::Task<bool> isEnabled() const;

@@ -2,8 +2,6 @@
 
 #include <QWidget>
 
-#include "ui/app_export.h"
-
 class QLabel;
 
 namespace quorvel {
@@ -12,7 +10,7 @@ class ThemeProvider;
 
 // One tile of the welcome card: an icon in a 34-wide column, then the title in
 // semibold over the description. Its width comes from FeatureFlowLayout.
-class QUORVEL_APP_EXPORT Feature final : public QWidget {
+class Feature final : public QWidget {
     Q_OBJECT
 public:
     static constexpr int iconColumnWidth = 34;

@@ -3,13 +3,11 @@
 #include <QLayout>
 #include <QList>
 
-#include "ui/app_export.h"
-
 namespace quorvel {
 
 // Lays the welcome card's tiles left to right and wraps them: two per row when the
 // width allows, else one per row at full width.
-class QUORVEL_APP_EXPORT FeatureFlowLayout final : public QLayout {
+class FeatureFlowLayout final : public QLayout {
     Q_OBJECT
 public:
     static constexpr int columnGap = 24;

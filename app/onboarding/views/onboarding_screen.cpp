@@ -47,11 +47,11 @@ QLabel *label(const QString &text, const char *style, QWidget *parent)
 
 } // namespace
 
-OnboardingScreen::OnboardingScreen(std::function<void()> onGetStarted, const AppContext &context,
+OnboardingScreen::OnboardingScreen(std::function<void()> onGetStarted, const ThemeProvider &theme,
                                    QWidget *parent)
     : QWidget(parent)
     , m_onGetStarted(std::move(onGetStarted))
-    , m_theme(*context.theme)
+    , m_theme(theme)
 {
     setObjectName(QStringLiteral("onboardingScreen"));
 

@@ -4,9 +4,6 @@
 
 #include <functional>
 
-#include "ui/app_context.h"
-#include "ui/app_export.h"
-
 class QLabel;
 class QPushButton;
 
@@ -17,15 +14,14 @@ class ThemeProvider;
 // The welcome screen: one card introducing the application, centred and at most 620
 // wide, scrolling when the window is small. "Get started" runs onGetStarted and
 // nothing else.
-class QUORVEL_APP_EXPORT OnboardingScreen final : public QWidget {
+class OnboardingScreen final : public QWidget {
     Q_OBJECT
 public:
     static constexpr int maxCardWidth = 620;
     static constexpr int pageMargin = 32;
     static constexpr int cardPadding = 36;
 
-    // `context.theme` must be set.
-    OnboardingScreen(std::function<void()> onGetStarted, const AppContext &context,
+    OnboardingScreen(std::function<void()> onGetStarted, const ThemeProvider &theme,
                      QWidget *parent = nullptr);
 
 private:

@@ -7,6 +7,7 @@
 #include <QVBoxLayout>
 
 #include "focus/views/focus_notifications_dialog.h"
+#include "quorvel/toolkit/plugin_registry.h"
 #include "services/notification_service.h"
 #include "services/views/notification_offer_dialog.h"
 #include "workspace/workspace_state.h"
@@ -97,14 +98,13 @@ QString daySummaryHtml(const WorkspaceState &state)
 }
 } // namespace
 
-MacosWorkspaceScreen::MacosWorkspaceScreen(const AppContext &context, QWidget *parent)
+MacosWorkspaceScreen::MacosWorkspaceScreen(const toolkit::PluginRegistry &platform,
+                                           NotificationService &notifications, QWidget *parent)
     : QWidget(parent)
-    , m_context(context)
     , m_user(std::make_unique<PlaceholderUser>(this))
     , m_state(std::make_unique<WorkspaceState>(
-          AppDatabase::openConnection(context.plugins->documentsFolderPtr(), context.plugins->clockPtr()),
-          context.plugins->clockPtr(), NotificationService::instance(), context.plugins->preferencesPtr(),
-          context.plugins->alertSound(), *m_user))
+          AppDatabase::openConnection(platform.documentsFolderPtr(), platform.clockPtr()),
+          platform.clockPtr(), notifications, platform.preferencesPtr(), platform.alertSound(), *m_user))
 {
     setObjectName(QStringLiteral("workspaceScreen"));
     auto *layout = new QVBoxLayout(this);

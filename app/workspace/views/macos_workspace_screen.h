@@ -4,24 +4,29 @@
 
 #include <memory>
 
-#include "ui/app_context.h"
-
 namespace quorvel {
 
+class NotificationService;
 class WorkspaceState;
 class WorkspaceUser;
 
-// The main screen. Its workspace state owns the store for as long as the screen exists.
+namespace toolkit {
+class PluginRegistry;
+}
+
+// The main screen. Its workspace state owns the store for as long as the screen exists;
+// the store's file, the clock, the preferences and the alert sound come from `platform`.
+// `notifications` must outlive the screen.
 class MacosWorkspaceScreen final : public QWidget {
     Q_OBJECT
 public:
-    explicit MacosWorkspaceScreen(const AppContext &context, QWidget *parent = nullptr);
+    MacosWorkspaceScreen(const toolkit::PluginRegistry &platform, NotificationService &notifications,
+                         QWidget *parent = nullptr);
     ~MacosWorkspaceScreen() override;
 
     WorkspaceState &state() const { return *m_state; }
 
 private:
-    AppContext m_context;
     std::unique_ptr<WorkspaceUser> m_user;
     std::unique_ptr<WorkspaceState> m_state;
 };

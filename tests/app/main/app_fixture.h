@@ -13,6 +13,7 @@
 #include "quorvel/toolkit/engine.h"
 #include "quorvel/toolkit/messenger.h"
 #include "quorvel/toolkit/plugin_registry.h"
+#include "services/notification_service.h"
 #include "settings/appearance_source.h"
 #include "settings/settings_provider.h"
 #include "ui/app_context.h"
@@ -56,7 +57,9 @@ struct AppFixture {
         context.messenger = &messenger;
         context.plugins = &plugins;
         context.settings = settings;
-        auto app = std::make_unique<MyApp>(context, hasCompletedOnboarding, nullptr, std::move(source));
+        auto app =
+            std::make_unique<MyApp>(context, std::make_unique<NotificationService>(messenger, *preferences),
+                                    hasCompletedOnboarding, nullptr, std::move(source));
         settings->setParent(app.get());
         return app;
     }

@@ -6,12 +6,12 @@
 
 #include <set>
 
-#include "../main/app_fixture.h"
 #include "onboarding/views/feature.h"
 #include "onboarding/views/feature_flow_layout.h"
 #include "onboarding/views/onboarding_screen.h"
 #include "settings/icons.h"
 #include "settings/theme_provider.h"
+#include "themed_root.h"
 
 using namespace quorvel;
 
@@ -27,6 +27,12 @@ QList<Feature *> tilesOf(QWidget *root)
 {
     return root->findChild<QWidget *>(QStringLiteral("featureGrid"))->findChildren<Feature *>();
 }
+
+// The welcome screen in a live theme, as the root view shows it.
+struct ShownScreen {
+    testing::ThemedRoot root;
+    OnboardingScreen *screen = root.add(new OnboardingScreen([] {}, root.theme));
+};
 
 } // namespace
 
@@ -62,15 +68,13 @@ private Q_SLOTS:
         QFETCH(int, contentWidth);
         QFETCH(int, tileWidth);
         QFETCH(int, rows);
-        testing::AppFixture fixture;
-        FixedAppearanceSource *appearance = nullptr;
-        auto app = fixture.startWith(appearance);
-        app->resize(windowWidthFor(contentWidth), 1600);
-        app->show();
-        auto *grid = app->findChild<QWidget *>(QStringLiteral("featureGrid"));
+        ShownScreen shown;
+        shown.root.widget.resize(windowWidthFor(contentWidth), 1600);
+        shown.root.widget.show();
+        auto *grid = shown.screen->findChild<QWidget *>(QStringLiteral("featureGrid"));
         QTRY_COMPARE(grid->width(), contentWidth);
 
-        const QList<Feature *> tiles = tilesOf(app.get());
+        const QList<Feature *> tiles = tilesOf(shown.screen);
         QCOMPARE(tiles.size(), 6);
         std::set<int> rowTops;
         for (int i = 0; i < tiles.size(); ++i) {
@@ -95,39 +99,36 @@ private Q_SLOTS:
 
     void cardIsCentredAndAtMost620()
     {
-        testing::AppFixture fixture;
-        FixedAppearanceSource *appearance = nullptr;
-        auto app = fixture.startWith(appearance);
-        app->resize(1180, 760);
-        app->show();
-        auto *card = app->findChild<QWidget *>(QStringLiteral("onboardingCard"));
-        auto *page = app->findChild<QWidget *>(QStringLiteral("onboardingPage"));
+        ShownScreen shown;
+        QWidget &window = shown.root.widget;
+        window.resize(1180, 760);
+        window.show();
+        auto *card = window.findChild<QWidget *>(QStringLiteral("onboardingCard"));
+        auto *page = window.findChild<QWidget *>(QStringLiteral("onboardingPage"));
         QTRY_COMPARE(card->width(), OnboardingScreen::maxCardWidth);
         QVERIFY(qAbs(card->geometry().center().x() - page->width() / 2) <= 1);
         QVERIFY(qAbs(card->geometry().center().y() - page->height() / 2) <= 1);
-        auto *scroll = app->findChild<QScrollArea *>(QStringLiteral("onboardingScroll"));
+        auto *scroll = window.findChild<QScrollArea *>(QStringLiteral("onboardingScroll"));
         QCOMPARE(scroll->verticalScrollBar()->maximum(), 0);
 
         // A window too short for the card scrolls instead of squeezing it.
-        app->resize(900, 400);
+        window.resize(900, 400);
         QTRY_VERIFY(scroll->verticalScrollBar()->maximum() > 0);
         QVERIFY(card->height() > 400);
     }
 
     void showsTheWordsInOrder()
     {
-        testing::AppFixture fixture;
-        FixedAppearanceSource *appearance = nullptr;
-        auto app = fixture.startWith(appearance);
-        auto text = [&app](const char *name) {
-            return app->findChild<QLabel *>(QLatin1String(name))->text();
+        ShownScreen shown;
+        auto text = [&shown](const char *name) {
+            return shown.screen->findChild<QLabel *>(QLatin1String(name))->text();
         };
         QCOMPARE(text("onboardingHeading"), QStringLiteral("Welcome to Quorvel"));
         QCOMPARE(text("onboardingLine"),
                  QStringLiteral("A quiet place for daily tasks, project history, notes, and focused work."));
         QCOMPARE(text("onboardingNote"),
                  QStringLiteral("You can change appearance and notifications later in Settings."));
-        QCOMPARE(app->findChild<QPushButton *>(QStringLiteral("getStartedButton"))->text(),
+        QCOMPARE(shown.screen->findChild<QPushButton *>(QStringLiteral("getStartedButton"))->text(),
                  QStringLiteral("Get started"));
 
         const std::tuple<const char *, const char *, const char *> expected[] = {
@@ -144,7 +145,7 @@ private Q_SLOTS:
             {"lock", "Private. No account needed.",
              "Start immediately. Your work stays stored locally on this Mac."},
         };
-        const QList<Feature *> tiles = tilesOf(app.get());
+        const QList<Feature *> tiles = tilesOf(shown.screen);
         QCOMPARE(tiles.size(), 6);
         for (int i = 0; i < 6; ++i) {
             QCOMPARE(tiles[i]->iconName(), QLatin1String(std::get<0>(expected[i])));
@@ -159,10 +160,8 @@ private Q_SLOTS:
     {
         if (!icons::available())
             QSKIP("the icon font is not installed");
-        testing::AppFixture fixture;
-        FixedAppearanceSource *appearance = nullptr;
-        auto app = fixture.startWith(appearance);
-        auto *icon = tilesOf(app.get()).first()->findChild<QLabel *>(QStringLiteral("featureIcon"));
+        ShownScreen shown;
+        auto *icon = tilesOf(shown.screen).first()->findChild<QLabel *>(QStringLiteral("featureIcon"));
         auto inkOf = [icon] {
             const QImage image = icon->pixmap().toImage().convertToFormat(QImage::Format_ARGB32);
             for (int y = 0; y < image.height(); ++y)
@@ -171,25 +170,22 @@ private Q_SLOTS:
                         return QColor(image.pixel(x, y)).rgb();
             return QRgb(0);
         };
-        QCOMPARE(inkOf(), app->theme()->light().scheme.onSurfaceVariant.rgb());
-        appearance->setBrightness(Brightness::dark);
-        QCOMPARE(inkOf(), app->theme()->dark().scheme.onSurfaceVariant.rgb());
+        QCOMPARE(inkOf(), shown.root.theme.light().scheme.onSurfaceVariant.rgb());
+        shown.root.appearance.setBrightness(Brightness::dark);
+        QCOMPARE(inkOf(), shown.root.theme.dark().scheme.onSurfaceVariant.rgb());
     }
 
     void getStartedRunsTheActionOnly()
     {
-        testing::AppFixture fixture;
-        FixedAppearanceSource *appearance = nullptr;
-        auto app = fixture.startWith(appearance); // for a live theme
-        AppContext context = app->context();
+        testing::ThemedRoot root;
         int runs = 0;
-        OnboardingScreen screen([&runs] { ++runs; }, context);
+        OnboardingScreen screen([&runs] { ++runs; }, root.theme);
         auto *button = screen.findChild<QPushButton *>(QStringLiteral("getStartedButton"));
         QVERIFY(button->isEnabled());
         QTest::mouseClick(button, Qt::LeftButton);
         QTest::mouseClick(button, Qt::LeftButton);
         QCOMPARE(runs, 2);
-        QVERIFY(!fixture.preferences->contains(PreferenceKeys::hasCompletedOnboarding));
+        QVERIFY(!root.preferences.contains(PreferenceKeys::hasCompletedOnboarding));
     }
 };
 
