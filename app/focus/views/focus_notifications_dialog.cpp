@@ -5,7 +5,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include <QCoro/QCoroSignal>
+#include "ui/await_dialog.h"
 
 namespace quorvel {
 
@@ -58,10 +58,8 @@ QCoro::Task<bool> DialogFocusPromptAsker::askFocusNotifications(FocusPrompt prom
 {
     if (!m_window)
         co_return false;
-    QPointer<FocusNotificationsDialog> dialog = new FocusNotificationsDialog(prompt, m_window);
-    dialog->setAttribute(Qt::WA_DeleteOnClose);
-    dialog->open();
-    const int result = co_await qCoro(dialog.data(), &QDialog::finished);
+    // The asker may be gone when this resumes: nothing after the wait touches it.
+    const int result = co_await awaitDialog(new FocusNotificationsDialog(prompt, m_window));
     co_return result == QDialog::Accepted;
 }
 

@@ -1,26 +1,13 @@
 #include "services/views/notification_offer_dialog.h"
 
-#include <QCoro/QCoroSignal>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "ui/await_dialog.h"
+
 namespace quorvel {
-
-OfferAnswer::OfferAnswer(QDialog *dialog)
-{
-    connect(dialog, &QDialog::finished, this, [this](int code) { answer(code == QDialog::Accepted); });
-    connect(dialog, &QObject::destroyed, this, [this] { answer(false); });
-}
-
-void OfferAnswer::answer(bool allow)
-{
-    if (m_done)
-        return;
-    m_done = true;
-    Q_EMIT answered(allow);
-}
 
 NotificationOfferDialog::NotificationOfferDialog(QWidget *parent)
     : QDialog(parent)
@@ -68,17 +55,11 @@ NotificationOfferDialog::NotificationOfferDialog(QWidget *parent)
 
 QCoro::Task<bool> DialogNotificationOfferAsker::askToAllowNotifications()
 {
-    // Copied: the asker may go away while the dialog is open.
-    const QPointer<QWidget> parent = m_parent;
-    if (!parent)
+    if (!m_parent)
         co_return false;
-    auto *dialog = new NotificationOfferDialog(parent);
-    dialog->setAttribute(Qt::WA_DeleteOnClose);
-    dialog->setWindowModality(Qt::WindowModal);
-    auto answer = std::make_unique<OfferAnswer>(dialog);
-    dialog->open();
-    const bool allow = co_await qCoro(answer.get(), &OfferAnswer::answered);
-    co_return allow;
+    // The asker may be gone when this resumes: nothing after the wait touches it.
+    const int result = co_await awaitDialog(new NotificationOfferDialog(m_parent));
+    co_return result == QDialog::Accepted;
 }
 
 } // namespace quorvel

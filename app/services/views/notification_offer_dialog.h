@@ -23,20 +23,6 @@ private:
     QPushButton *m_allow;
 };
 
-// Carries the dialog's answer, and a "no" when the dialog goes away unanswered, so the
-// waiting coroutine always resumes.
-class OfferAnswer final : public QObject {
-    Q_OBJECT
-public:
-    explicit OfferAnswer(QDialog *dialog);
-Q_SIGNALS:
-    void answered(bool allow);
-
-private:
-    void answer(bool allow);
-    bool m_done = false;
-};
-
 // Asks with a window-modal NotificationOfferDialog over `parent`.
 class DialogNotificationOfferAsker final : public NotificationOfferAsker {
 public:

@@ -1,15 +1,28 @@
 #include <QApplication>
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 #include <QTest>
 
 #include <QCoro/QCoroTask>
+
+#include <memory>
+#include <optional>
 
 #include "focus/views/focus_notifications_dialog.h"
 
 using namespace quorvel;
 
 Q_DECLARE_METATYPE(quorvel::NotificationPermission)
+
+namespace {
+QCoro::Task<> ask(std::shared_ptr<DialogFocusPromptAsker> asker, std::shared_ptr<std::optional<bool>> answer)
+{
+    const bool yes =
+        co_await asker->askFocusNotifications(*focusPromptFor(NotificationPermission::denied, true));
+    *answer = yes;
+}
+} // namespace
 
 class TestFocusNotificationsDialog : public QObject {
     Q_OBJECT
@@ -43,24 +56,26 @@ private Q_SLOTS:
     void askerAnswers_data()
     {
         QTest::addColumn<QString>("how");
-        QTest::addColumn<bool>("answer");
+        QTest::addColumn<bool>("yes");
         QTest::newRow("confirm button") << "confirm" << true;
         QTest::newRow("Continue without") << "cancel" << false;
         QTest::newRow("Escape") << "escape" << false;
         QTest::newRow("closed") << "close" << false;
+        // The window goes away with the question open: the waiting code still goes on.
+        QTest::newRow("window destroyed") << "destroy" << false;
     }
 
     void askerAnswers()
     {
         QFETCH(QString, how);
-        QFETCH(bool, answer);
+        QFETCH(bool, yes);
 
-        QWidget window;
-        window.show();
-        DialogFocusPromptAsker asker(&window);
-        auto task = asker.askFocusNotifications(*focusPromptFor(NotificationPermission::denied, true));
-        FocusNotificationsDialog *dialog = nullptr;
-        QTRY_VERIFY((dialog = window.findChild<FocusNotificationsDialog *>()) && dialog->isVisible());
+        auto window = std::make_unique<QWidget>();
+        window->show();
+        auto answer = std::make_shared<std::optional<bool>>();
+        ask(std::make_shared<DialogFocusPromptAsker>(window.get()), answer);
+        QPointer<FocusNotificationsDialog> dialog;
+        QTRY_VERIFY((dialog = window->findChild<FocusNotificationsDialog *>()) && dialog->isVisible());
         QVERIFY(dialog->isModal());
 
         if (how == QLatin1String("confirm"))
@@ -69,11 +84,14 @@ private Q_SLOTS:
             QTest::mouseClick(dialog->cancelButton(), Qt::LeftButton);
         else if (how == QLatin1String("escape"))
             QTest::keyClick(dialog, Qt::Key_Escape);
-        else
+        else if (how == QLatin1String("close"))
             dialog->close();
+        else
+            window.reset();
 
-        QCOMPARE(QCoro::waitFor(std::move(task)), answer);
-        QTRY_VERIFY(!window.findChild<FocusNotificationsDialog *>());
+        QTRY_VERIFY(answer->has_value());
+        QCOMPARE(**answer, yes);
+        QTRY_VERIFY(!dialog);
     }
 };
 
