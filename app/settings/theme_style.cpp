@@ -12,15 +12,145 @@ QColor withAlpha(QColor color, double alpha)
     return color;
 }
 
-QString fontRule(const QString &name, const TextStyle &style)
+// `widget[property="value"]`, the selector of one look.
+QString selector(const char *widget, const char *property, const char *value)
 {
-    return QStringLiteral("QLabel[textStyle=\"%1\"] { font-size: %2px; font-weight: %3; }\n")
-        .arg(name)
+    return QLatin1String(widget) + QLatin1Char('[') + QLatin1String(property) + QStringLiteral("=\"") +
+           QLatin1String(value) + QStringLiteral("\"]");
+}
+
+QString fontRule(TextStyleId id, const TextStyle &style)
+{
+    return QStringLiteral("%1 { font-size: %2px; font-weight: %3; }\n")
+        .arg(selector("QLabel", styleProperty::textStyle, styleValue(id)))
         .arg(style.pixelSize)
         .arg(style.weight);
 }
 
 } // namespace
+
+const char *styleValue(TextStyleId style)
+{
+    switch (style) {
+    case TextStyleId::headlineMedium:
+        return "headlineMedium";
+    case TextStyleId::titleLarge:
+        return "titleLarge";
+    case TextStyleId::titleMedium:
+        return "titleMedium";
+    case TextStyleId::titleSmall:
+        return "titleSmall";
+    case TextStyleId::bodyLarge:
+        return "bodyLarge";
+    case TextStyleId::bodyMedium:
+        return "bodyMedium";
+    case TextStyleId::bodySmall:
+        return "bodySmall";
+    case TextStyleId::labelLarge:
+        return "labelLarge";
+    case TextStyleId::labelMedium:
+        return "labelMedium";
+    case TextStyleId::labelSmall:
+        return "labelSmall";
+    case TextStyleId::sectionTitle:
+        return "sectionTitle";
+    }
+    Q_UNREACHABLE();
+}
+
+const char *styleValue(TextWeight weight)
+{
+    switch (weight) {
+    case TextWeight::regular:
+        return nullptr;
+    case TextWeight::semibold:
+        return "semibold";
+    case TextWeight::bold:
+        return "bold";
+    }
+    Q_UNREACHABLE();
+}
+
+const char *styleValue(TextRole role)
+{
+    switch (role) {
+    case TextRole::normal:
+        return nullptr;
+    case TextRole::secondary:
+        return "secondary";
+    case TextRole::accent:
+        return "accent";
+    case TextRole::error:
+        return "error";
+    }
+    Q_UNREACHABLE();
+}
+
+const char *styleValue(SurfaceRole role)
+{
+    switch (role) {
+    case SurfaceRole::none:
+        return nullptr;
+    case SurfaceRole::surface:
+        return "surface";
+    case SurfaceRole::lowest:
+        return "lowest";
+    case SurfaceRole::low:
+        return "low";
+    case SurfaceRole::container:
+        return "container";
+    case SurfaceRole::high:
+        return "high";
+    case SurfaceRole::card:
+        return "card";
+    }
+    Q_UNREACHABLE();
+}
+
+const char *styleValue(ButtonStyle style)
+{
+    switch (style) {
+    case ButtonStyle::outlined:
+        return nullptr;
+    case ButtonStyle::filled:
+        return "filled";
+    case ButtonStyle::tonal:
+        return "tonal";
+    case ButtonStyle::text:
+        return "text";
+    }
+    Q_UNREACHABLE();
+}
+
+const TextStyle &textStyleOf(const AppThemeData &theme, TextStyleId style)
+{
+    const TextTheme &t = theme.text;
+    switch (style) {
+    case TextStyleId::headlineMedium:
+        return t.headlineMedium;
+    case TextStyleId::titleLarge:
+        return t.titleLarge;
+    case TextStyleId::titleMedium:
+        return t.titleMedium;
+    case TextStyleId::titleSmall:
+        return t.titleSmall;
+    case TextStyleId::bodyLarge:
+        return t.bodyLarge;
+    case TextStyleId::bodyMedium:
+        return t.bodyMedium;
+    case TextStyleId::bodySmall:
+        return t.bodySmall;
+    case TextStyleId::labelLarge:
+        return t.labelLarge;
+    case TextStyleId::labelMedium:
+        return t.labelMedium;
+    case TextStyleId::labelSmall:
+        return t.labelSmall;
+    case TextStyleId::sectionTitle:
+        return theme.sectionTitleStyle;
+    }
+    Q_UNREACHABLE();
+}
 
 QString cssColor(const QColor &color)
 {
@@ -68,7 +198,6 @@ QString themeStyleSheet(const AppThemeData &theme)
 {
     const ColorScheme &s = theme.scheme;
     const ThemeMetrics &m = theme.metrics;
-    const TextTheme &t = theme.text;
     const QString onSurface = cssColor(s.onSurface);
     const QString disabledText = cssColor(withAlpha(s.onSurface, 0.38));
     const QString hover = cssColor(withAlpha(s.onSurface, 0.06));
@@ -79,44 +208,40 @@ QString themeStyleSheet(const AppThemeData &theme)
     // style sheet keep the palette they had when first polished.
     css += QStringLiteral("QLabel, QCheckBox, QRadioButton, QGroupBox, QToolButton { color: %1; }\n")
                .arg(onSurface);
-    css += fontRule(QStringLiteral("headlineMedium"), t.headlineMedium);
-    css += fontRule(QStringLiteral("titleLarge"), t.titleLarge);
-    css += fontRule(QStringLiteral("titleMedium"), t.titleMedium);
-    css += fontRule(QStringLiteral("titleSmall"), t.titleSmall);
-    css += fontRule(QStringLiteral("bodyLarge"), t.bodyLarge);
-    css += fontRule(QStringLiteral("bodyMedium"), t.bodyMedium);
-    css += fontRule(QStringLiteral("bodySmall"), t.bodySmall);
-    css += fontRule(QStringLiteral("labelLarge"), t.labelLarge);
-    css += fontRule(QStringLiteral("labelMedium"), t.labelMedium);
-    css += fontRule(QStringLiteral("labelSmall"), t.labelSmall);
-    css += fontRule(QStringLiteral("sectionTitle"), theme.sectionTitleStyle);
-    css += QStringLiteral("QLabel[textWeight=\"semibold\"] { font-weight: 600; }\n"
-                          "QLabel[textWeight=\"bold\"] { font-weight: 700; }\n");
-    css += QStringLiteral("QLabel[textStyle=\"sectionTitle\"] { color: %1; }\n")
-               .arg(cssColor(theme.sectionTitleStyle.color));
+    for (const TextStyleId id : allTextStyles)
+        css += fontRule(id, textStyleOf(theme, id));
+    css += QStringLiteral("%1 { font-weight: 600; }\n%2 { font-weight: 700; }\n")
+               .arg(selector("QLabel", styleProperty::textWeight, styleValue(TextWeight::semibold)),
+                    selector("QLabel", styleProperty::textWeight, styleValue(TextWeight::bold)));
+    css += QStringLiteral("%1 { color: %2; }\n")
+               .arg(selector("QLabel", styleProperty::textStyle, styleValue(TextStyleId::sectionTitle)),
+                    cssColor(theme.sectionTitleStyle.color));
 
-    css +=
-        QStringLiteral("QLabel[textRole=\"secondary\"] { color: %1; }\n").arg(cssColor(s.onSurfaceVariant));
-    css += QStringLiteral("QLabel[textRole=\"accent\"] { color: %1; }\n").arg(cssColor(s.accentText));
-    css += QStringLiteral("QLabel[textRole=\"error\"] { color: %1; }\n").arg(cssColor(s.error));
-
-    auto surfaceRule = [&css](const QString &role, const QColor &fill) {
-        css += QStringLiteral("[surfaceRole=\"%1\"] { background-color: %2; }\n").arg(role, cssColor(fill));
+    const auto roleRule = [&css](TextRole role, const QColor &color) {
+        css += QStringLiteral("%1 { color: %2; }\n")
+                   .arg(selector("QLabel", styleProperty::textRole, styleValue(role)), cssColor(color));
     };
-    surfaceRule(QStringLiteral("surface"), s.surface);
-    surfaceRule(QStringLiteral("lowest"), s.surfaceContainerLowest);
-    surfaceRule(QStringLiteral("low"), s.surfaceContainerLow);
-    surfaceRule(QStringLiteral("container"), s.surfaceContainer);
-    surfaceRule(QStringLiteral("high"), s.surfaceContainerHigh);
-    css += QStringLiteral("[surfaceRole=\"card\"] { background-color: %1; border: %2px solid %3; "
-                          "border-radius: %4px; }\n")
-               .arg(cssColor(s.surfaceContainerLowest))
+    roleRule(TextRole::secondary, s.onSurfaceVariant);
+    roleRule(TextRole::accent, s.accentText);
+    roleRule(TextRole::error, s.error);
+
+    const auto surfaceRule = [&css](SurfaceRole role, const QColor &fill) {
+        css += QStringLiteral("%1 { background-color: %2; }\n")
+                   .arg(selector("", styleProperty::surfaceRole, styleValue(role)), cssColor(fill));
+    };
+    surfaceRule(SurfaceRole::surface, s.surface);
+    surfaceRule(SurfaceRole::lowest, s.surfaceContainerLowest);
+    surfaceRule(SurfaceRole::low, s.surfaceContainerLow);
+    surfaceRule(SurfaceRole::container, s.surfaceContainer);
+    surfaceRule(SurfaceRole::high, s.surfaceContainerHigh);
+    css += QStringLiteral("%1 { background-color: %2; border: %3px solid %4; border-radius: %5px; }\n")
+               .arg(selector("", styleProperty::surfaceRole, styleValue(SurfaceRole::card)),
+                    cssColor(s.surfaceContainerLowest))
                .arg(m.borderWidth)
                .arg(cssColor(s.divider))
                .arg(m.cardRadius);
-    css += QStringLiteral("QFrame[divider=\"true\"] { background-color: %1; border: none; "
-                          "min-height: 1px; max-height: 1px; }\n")
-               .arg(cssColor(s.divider));
+    css += QStringLiteral("%1 { background-color: %2; border: none; min-height: 1px; max-height: 1px; }\n")
+               .arg(selector("QFrame", styleProperty::divider, "true"), cssColor(s.divider));
 
     // Text fields: filled, no outline, dense.
     css += QStringLiteral("QLineEdit, QPlainTextEdit, QTextEdit, QSpinBox, QDateEdit { background-color: %1; "
@@ -176,23 +301,24 @@ QString themeStyleSheet(const AppThemeData &theme)
                .arg(cssColor(s.outlineVariant))
                .arg(m.buttonRadius)
                .arg(hover, disabledText);
-    css +=
-        QStringLiteral("QPushButton[buttonStyle=\"filled\"] { background-color: %1; color: %2; border: none; "
-                       "font-weight: 600; padding: 6px 14px; }\n"
-                       "QPushButton[buttonStyle=\"filled\"]:hover { background-color: %3; }\n"
-                       "QPushButton[buttonStyle=\"filled\"]:pressed { background-color: %4; }\n"
-                       "QPushButton[buttonStyle=\"filled\"]:disabled { background-color: %5; color: %6; }\n")
-            .arg(cssColor(s.primary), cssColor(onAccent),
-                 cssColor(color::composite(withAlpha(onAccent, 0.08), s.primary)),
-                 cssColor(color::composite(withAlpha(onAccent, 0.12), s.primary)),
-                 cssColor(withAlpha(s.onSurface, 0.12)), disabledText);
-    css += QStringLiteral(
-               "QPushButton[buttonStyle=\"tonal\"] { background-color: %1; color: %2; border: none; }\n"
-               "QPushButton[buttonStyle=\"text\"] { background-color: transparent; color: %3; "
-               "border: none; }\n"
-               "QPushButton[buttonStyle=\"text\"]:hover { background-color: %4; }\n")
-               .arg(cssColor(s.secondaryContainer), cssColor(s.onSecondaryContainer), cssColor(s.accentText),
-                    hover);
+    const QString filled =
+        selector("QPushButton", styleProperty::buttonStyle, styleValue(ButtonStyle::filled));
+    css += QStringLiteral("%1 { background-color: %2; color: %3; border: none; font-weight: 600; "
+                          "padding: 6px 14px; }\n"
+                          "%1:hover { background-color: %4; }\n"
+                          "%1:pressed { background-color: %5; }\n"
+                          "%1:disabled { background-color: %6; color: %7; }\n")
+               .arg(filled, cssColor(s.primary), cssColor(onAccent),
+                    cssColor(color::composite(withAlpha(onAccent, 0.08), s.primary)),
+                    cssColor(color::composite(withAlpha(onAccent, 0.12), s.primary)),
+                    cssColor(withAlpha(s.onSurface, 0.12)), disabledText);
+    const QString text = selector("QPushButton", styleProperty::buttonStyle, styleValue(ButtonStyle::text));
+    css += QStringLiteral("%1 { background-color: %2; color: %3; border: none; }\n"
+                          "%4 { background-color: transparent; color: %5; border: none; }\n"
+                          "%4:hover { background-color: %6; }\n")
+               .arg(selector("QPushButton", styleProperty::buttonStyle, styleValue(ButtonStyle::tonal)),
+                    cssColor(s.secondaryContainer), cssColor(s.onSecondaryContainer), text,
+                    cssColor(s.accentText), hover);
 
     css += QStringLiteral("QToolTip { background-color: %1; color: %2; border: none; border-radius: 5px; "
                           "padding: 4px 8px; }\n")

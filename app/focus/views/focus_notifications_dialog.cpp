@@ -6,6 +6,7 @@
 #include <QVBoxLayout>
 
 #include "ui/await_dialog.h"
+#include "ui/style.h"
 
 namespace quorvel {
 
@@ -20,18 +21,18 @@ FocusNotificationsDialog::FocusNotificationsDialog(const FocusPrompt &prompt, QW
 
     auto *title = new QLabel(prompt.title, this);
     title->setObjectName(QStringLiteral("focusPromptTitle"));
-    title->setProperty("textStyle", QStringLiteral("titleMedium"));
+    setTextStyle(title, TextStyleId::titleMedium);
 
     auto *text = new QLabel(prompt.text, this);
     text->setObjectName(QStringLiteral("focusPromptText"));
-    text->setProperty("textStyle", QStringLiteral("bodyMedium"));
+    setTextStyle(text, TextStyleId::bodyMedium);
     text->setWordWrap(true);
 
     m_cancel->setObjectName(QStringLiteral("focusPromptCancel"));
     m_cancel->setAutoDefault(false);
-    m_cancel->setProperty("buttonStyle", QStringLiteral("text"));
+    setButtonStyle(m_cancel, ButtonStyle::text);
     m_confirm->setObjectName(QStringLiteral("focusPromptConfirm"));
-    m_confirm->setProperty("buttonStyle", QStringLiteral("filled"));
+    setButtonStyle(m_confirm, ButtonStyle::filled);
     m_confirm->setDefault(true);
 
     auto *buttons = new QHBoxLayout;

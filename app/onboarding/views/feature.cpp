@@ -6,6 +6,7 @@
 
 #include "settings/icons.h"
 #include "settings/theme_provider.h"
+#include "ui/style.h"
 
 namespace quorvel {
 
@@ -25,13 +26,13 @@ Feature::Feature(const QString &icon, const QString &title, const QString &descr
     m_iconLabel->setContentsMargins(0, 1, 0, 0);
 
     m_title->setObjectName(QStringLiteral("featureTitle"));
-    m_title->setProperty("textStyle", QStringLiteral("bodyMedium"));
-    m_title->setProperty("textWeight", QStringLiteral("semibold"));
+    setTextStyle(m_title, TextStyleId::bodyMedium);
+    setTextWeight(m_title, TextWeight::semibold);
     m_title->setWordWrap(true);
 
     m_description->setObjectName(QStringLiteral("featureDescription"));
-    m_description->setProperty("textStyle", QStringLiteral("bodySmall"));
-    m_description->setProperty("textRole", QStringLiteral("secondary"));
+    setTextStyle(m_description, TextStyleId::bodySmall);
+    setTextRole(m_description, TextRole::secondary);
     m_description->setWordWrap(true);
 
     auto *text = new QVBoxLayout;

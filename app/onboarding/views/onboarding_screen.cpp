@@ -12,6 +12,7 @@
 #include "onboarding/views/onboarding_card.h"
 #include "settings/icons.h"
 #include "settings/theme_provider.h"
+#include "ui/style.h"
 
 namespace quorvel {
 
@@ -37,10 +38,10 @@ constexpr FeatureText features[] = {
     {"lock", "Private. No account needed.", "Start immediately. Your work stays stored locally on this Mac."},
 };
 
-QLabel *label(const QString &text, const char *style, QWidget *parent)
+QLabel *label(const QString &text, TextStyleId style, QWidget *parent)
 {
     auto *l = new QLabel(text, parent);
-    l->setProperty("textStyle", QLatin1String(style));
+    setTextStyle(l, style);
     l->setWordWrap(true);
     return l;
 }
@@ -71,17 +72,17 @@ OnboardingScreen::OnboardingScreen(std::function<void()> onGetStarted, const The
     content->addWidget(new CheckBadge(m_theme, card), 0, Qt::AlignLeft);
     content->addSpacing(20);
 
-    auto *heading = label(QStringLiteral("Welcome to Quorvel"), "headlineMedium", card);
+    auto *heading = label(QStringLiteral("Welcome to Quorvel"), TextStyleId::headlineMedium, card);
     heading->setObjectName(QStringLiteral("onboardingHeading"));
-    heading->setProperty("textWeight", QStringLiteral("semibold"));
+    setTextWeight(heading, TextWeight::semibold);
     content->addWidget(heading);
     content->addSpacing(8);
 
     auto *line =
         label(QStringLiteral("A quiet place for daily tasks, project history, notes, and focused work."),
-              "bodyLarge", card);
+              TextStyleId::bodyLarge, card);
     line->setObjectName(QStringLiteral("onboardingLine"));
-    line->setProperty("textRole", QStringLiteral("secondary"));
+    setTextRole(line, TextRole::secondary);
     content->addWidget(line);
     content->addSpacing(28);
 
@@ -102,7 +103,7 @@ OnboardingScreen::OnboardingScreen(std::function<void()> onGetStarted, const The
 
     auto *divider = new QFrame(card);
     divider->setObjectName(QStringLiteral("onboardingDivider"));
-    divider->setProperty("divider", true);
+    setDivider(divider);
     divider->setFixedHeight(1);
     content->addWidget(divider);
     content->addSpacing(20);
@@ -111,12 +112,12 @@ OnboardingScreen::OnboardingScreen(std::function<void()> onGetStarted, const The
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(16);
     auto *note = label(QStringLiteral("You can change appearance and notifications later in Settings."),
-                       "bodySmall", card);
+                       TextStyleId::bodySmall, card);
     note->setObjectName(QStringLiteral("onboardingNote"));
     row->addWidget(note, 1);
     m_getStarted = new QPushButton(QStringLiteral("Get started"), card);
     m_getStarted->setObjectName(QStringLiteral("getStartedButton"));
-    m_getStarted->setProperty("buttonStyle", QStringLiteral("filled"));
+    setButtonStyle(m_getStarted, ButtonStyle::filled);
     m_getStarted->setIconSize(QSize(16, 16));
     m_getStarted->setCursor(Qt::PointingHandCursor);
     m_getStarted->setDefault(true);

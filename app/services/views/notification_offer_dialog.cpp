@@ -6,6 +6,7 @@
 #include <QVBoxLayout>
 
 #include "ui/await_dialog.h"
+#include "ui/style.h"
 
 namespace quorvel {
 
@@ -17,10 +18,8 @@ NotificationOfferDialog::NotificationOfferDialog(QWidget *parent)
 
     auto *title = new QLabel(QStringLiteral("Stay on track"), this);
     title->setObjectName(QStringLiteral("offerTitle"));
-    QFont titleFont = title->font();
-    titleFont.setBold(true);
-    titleFont.setPointSizeF(titleFont.pointSizeF() * 1.2);
-    title->setFont(titleFont);
+    setTextStyle(title, TextStyleId::titleMedium);
+    setTextWeight(title, TextWeight::bold);
 
     auto *text = new QLabel(
         QStringLiteral(
@@ -32,12 +31,12 @@ NotificationOfferDialog::NotificationOfferDialog(QWidget *parent)
     m_notNow = new QPushButton(QStringLiteral("Not now"), this);
     m_notNow->setObjectName(QStringLiteral("notNowButton"));
     m_notNow->setAutoDefault(false);
-    m_notNow->setProperty("buttonStyle", QStringLiteral("text"));
+    setButtonStyle(m_notNow, ButtonStyle::text);
     m_allow = new QPushButton(QStringLiteral("Allow notifications"), this);
     m_allow->setObjectName(QStringLiteral("allowButton"));
     m_allow->setDefault(true);
     // The emphasised action: drawn as the theme's filled button.
-    m_allow->setProperty("buttonStyle", QStringLiteral("filled"));
+    setButtonStyle(m_allow, ButtonStyle::filled);
     connect(m_notNow, &QPushButton::clicked, this, &QDialog::reject);
     connect(m_allow, &QPushButton::clicked, this, &QDialog::accept);
 

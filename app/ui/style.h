@@ -1,0 +1,25 @@
+#pragma once
+
+// Typed looks for widgets under the theme's style sheet (settings/theme_style.h lists
+// them). Each setter sets the property the style sheet matches and, on a widget already
+// polished, polishes it again so that a change after showing takes effect.
+
+#include "settings/theme_style.h"
+
+class QFrame;
+class QLabel;
+class QPushButton;
+class QWidget;
+
+namespace quorvel {
+
+void setTextStyle(QLabel *label, TextStyleId style);
+void setTextWeight(QLabel *label, TextWeight weight);
+void setTextRole(QLabel *label, TextRole role);
+// Also lets a plain QWidget subclass paint the fill (WA_StyledBackground).
+void setSurfaceRole(QWidget *widget, SurfaceRole role);
+void setButtonStyle(QPushButton *button, ButtonStyle style);
+// A one-pixel line in the divider colour.
+void setDivider(QFrame *line);
+
+} // namespace quorvel
