@@ -11,6 +11,7 @@ endfunction()
 
 # quorvel_add_test(name SOURCES a.cpp b.cpp LIBS x y LABELS unit [DBUS] [ENV K=V ...])
 # DBUS runs the test inside a private session bus; tests never touch the user's bus.
+# Animations are off (QUORVEL_REDUCED_MOTION): a test that wants one turns Motion on itself.
 function(quorvel_add_test name)
   cmake_parse_arguments(T "DBUS" "TIMEOUT" "SOURCES;LIBS;LABELS;ENV" ${ARGN})
   add_executable(${name} ${T_SOURCES})
@@ -30,5 +31,6 @@ function(quorvel_add_test name)
   set_tests_properties(${name} PROPERTIES
     LABELS "${T_LABELS}"
     TIMEOUT ${T_TIMEOUT}
-    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;CANBERRA_DRIVER=null;QT_LOGGING_RULES=qt.qpa.*=false;${T_ENV}")
+    ENVIRONMENT
+      "QT_QPA_PLATFORM=offscreen;CANBERRA_DRIVER=null;QT_LOGGING_RULES=qt.qpa.*=false;QUORVEL_REDUCED_MOTION=1;${T_ENV}")
 endfunction()

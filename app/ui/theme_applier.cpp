@@ -9,6 +9,7 @@
 
 #include "settings/theme_provider.h"
 #include "settings/theme_style.h"
+#include "ui/motion.h"
 
 namespace quorvel {
 
@@ -21,7 +22,7 @@ ThemeApplier::ThemeApplier(const ThemeProvider &theme, QWidget &root, QObject *p
     m_root.installEventFilter(this);
     apply();
     connect(&theme, &ThemeProvider::changed, this, [this] {
-        if (m_duration > 0 && m_root.isVisible() && !m_root.size().isEmpty())
+        if (Motion::enabled() && m_root.isVisible() && !m_root.size().isEmpty())
             crossFadeFrom(m_root.grab());
         apply();
     });
@@ -67,7 +68,7 @@ void ThemeApplier::crossFadeFrom(const QPixmap &oldLook)
     m_fade = new QVariantAnimation(this);
     m_fade->setStartValue(1.0);
     m_fade->setEndValue(0.0);
-    m_fade->setDuration(m_duration);
+    m_fade->setDuration(crossFadeDuration);
     m_fade->setEasingCurve(QEasingCurve::InOutQuad);
     connect(m_fade, &QVariantAnimation::valueChanged, opacity,
             [opacity](const QVariant &value) { opacity->setOpacity(value.toDouble()); });

@@ -3,8 +3,6 @@
 #include <QObject>
 #include <QPointer>
 
-#include "ui/app_export.h"
-
 class QWidget;
 class QLabel;
 class QVariantAnimation;
@@ -15,15 +13,13 @@ class ThemeProvider;
 
 // Keeps the root view dressed in the shown theme: palette and generated style sheet,
 // reapplied at every change. A change while the view is shown cross-fades from the
-// old look over `animationDuration` ms.
-class QUORVEL_APP_EXPORT ThemeApplier final : public QObject {
+// old look over crossFadeDuration ms, when Motion allows.
+class ThemeApplier final : public QObject {
     Q_OBJECT
 public:
     ThemeApplier(const ThemeProvider &theme, QWidget &root, QObject *parent = nullptr);
 
-    // 0 switches at once (tests).
-    void setAnimationDuration(int milliseconds) { m_duration = milliseconds; }
-    int animationDuration() const { return m_duration; }
+    static constexpr int crossFadeDuration = 200;
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -34,7 +30,6 @@ private:
 
     const ThemeProvider &m_theme;
     QWidget &m_root;
-    int m_duration = 200;
     QPointer<QLabel> m_overlay;
     QPointer<QVariantAnimation> m_fade;
 };

@@ -7,13 +7,15 @@
 #include "app_fixture.h"
 #include "main/navigator.h"
 #include "settings/theme_provider.h"
-#include "ui/theme_applier.h"
+#include "ui/motion.h"
 
 using namespace quorvel;
 
 class TestStartUp : public QObject {
     Q_OBJECT
 private Q_SLOTS:
+    void cleanup() { Motion::reset(); }
+
     // The real entry: the stored flag picks the first screen, the stored palette the theme.
     void firstScreen_data()
     {
@@ -112,7 +114,6 @@ private Q_SLOTS:
         testing::AppFixture fixture;
         FixedAppearanceSource *appearance = nullptr;
         auto app = fixture.startWith(appearance);
-        app->themeApplier()->setAnimationDuration(0);
         QCOMPARE(app->palette().color(QPalette::Window).rgba(), 0xFFFFFFFFu);
 
         appearance->setBrightness(Brightness::dark);
@@ -155,20 +156,28 @@ private Q_SLOTS:
         app->setParent(nullptr);
     }
 
-    // A change while shown fades the old look out over the new one, then cleans up.
-    void themeChangeIsAnimated()
+    // A change while shown fades the old look out over the new one, then cleans up; with
+    // animations off the new look simply replaces the old.
+    void themeChangeFollowsMotion_data()
     {
+        QTest::addColumn<bool>("motion");
+        QTest::newRow("animated") << true;
+        QTest::newRow("reduced motion") << false;
+    }
+    void themeChangeFollowsMotion()
+    {
+        QFETCH(bool, motion);
+        Motion::setEnabled(motion);
         testing::AppFixture fixture;
         FixedAppearanceSource *appearance = nullptr;
         auto app = fixture.startWith(appearance);
-        QCOMPARE(app->themeApplier()->animationDuration(), 200);
         app->resize(900, 620);
         app->show();
         QVERIFY(QTest::qWaitForWindowExposed(app.get()));
         appearance->setBrightness(Brightness::dark);
         // The new theme is in place at once; the picture of the old one lies over it.
         QCOMPARE(app->palette().color(QPalette::Window).rgba(), 0xFF161616u);
-        QVERIFY(app->findChild<QWidget *>(QStringLiteral("themeCrossFade")));
+        QCOMPARE(app->findChild<QWidget *>(QStringLiteral("themeCrossFade")) != nullptr, motion);
         QTRY_VERIFY(!app->findChild<QWidget *>(QStringLiteral("themeCrossFade")));
 
         // Text drawn after the change is in the dark theme's colours, not the old ones.
