@@ -62,7 +62,6 @@ struct DialogEnd {
 
 QCoro::Task<int> awaitDialog(QDialog *dialog)
 {
-    // A named awaiter: GCC 12 mishandles temporaries that live across a suspension.
     DialogEnd end{dialog};
     const int result = co_await end;
     co_return result;
