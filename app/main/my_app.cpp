@@ -35,7 +35,8 @@ MyApp::MyApp(AppContext context, std::unique_ptr<NotificationService> notificati
     layout->addWidget(m_navigator);
 
     if (hasCompletedOnboarding)
-        m_navigator->push(new MacosWorkspaceScreen(*m_context.plugins, *m_context.notifications));
+        m_navigator->push(
+            new MacosWorkspaceScreen(*m_context.plugins, *m_context.notifications, *m_navigator));
     else
         m_navigator->push(new OnboardingWrapper(m_context));
 }

@@ -31,6 +31,15 @@ void Navigator::pop()
     Q_EMIT topChanged(top());
 }
 
+void Navigator::closePage(QWidget *page)
+{
+    const int at = page ? m_stack->indexOf(page) : -1;
+    if (at <= 0)
+        return;
+    while (m_stack->count() > at)
+        pop();
+}
+
 void Navigator::replaceTop(QWidget *page)
 {
     QWidget *old = top();

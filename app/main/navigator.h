@@ -4,6 +4,7 @@
 #include <QWidget>
 
 #include "ui/app_export.h"
+#include "ui/page_host.h"
 
 class QStackedLayout;
 
@@ -11,7 +12,7 @@ namespace quorvel {
 
 // The page stack of the root view: full pages are pushed over the current one and popped
 // back; a replaced page is gone for good.
-class QUORVEL_APP_EXPORT Navigator final : public QWidget {
+class QUORVEL_APP_EXPORT Navigator final : public QWidget, public PageHost {
     Q_OBJECT
 public:
     explicit Navigator(QWidget *parent = nullptr);
@@ -21,6 +22,9 @@ public:
     void pop();
     // Replaces the top page; the old page is deleted and cannot be returned to.
     void replaceTop(QWidget *page);
+
+    void pushPage(QWidget *page) override { push(page); }
+    void closePage(QWidget *page) override;
 
     QWidget *top() const;
     int depth() const;

@@ -29,7 +29,8 @@ QCoro::Task<> OnboardingWrapper::onGetStarted()
     context.plugins->preferences().setBool(PreferenceKeys::hasCompletedOnboarding, true);
     if (!self || context.navigator->top() != self.data())
         co_return;
-    context.navigator->replaceTop(new MacosWorkspaceScreen(*context.plugins, *context.notifications));
+    context.navigator->replaceTop(
+        new MacosWorkspaceScreen(*context.plugins, *context.notifications, *context.navigator));
 }
 
 } // namespace quorvel

@@ -99,8 +99,10 @@ QString daySummaryHtml(const WorkspaceState &state)
 } // namespace
 
 MacosWorkspaceScreen::MacosWorkspaceScreen(const toolkit::PluginRegistry &platform,
-                                           NotificationService &notifications, QWidget *parent)
+                                           NotificationService &notifications, PageHost &pages,
+                                           QWidget *parent)
     : QWidget(parent)
+    , m_pages(pages)
     , m_user(std::make_unique<PlaceholderUser>(this))
     , m_state(std::make_unique<WorkspaceState>(
           AppDatabase::openConnection(platform.documentsFolderPtr(), platform.clockPtr()),
