@@ -4,6 +4,7 @@
 //
 //   fault_driver make-base <folder> <version>     an old file to migrate (tasks.sqlite)
 //   fault_driver run <folder> [--from N] [--stdin-from] [--reference] [--retry] [--check-view]
+//                    [--log-io]
 //   fault_driver probe <folder>                   one read and one write, for folders and files
 //                                                 that cannot be written
 //   fault_driver hold <file> <milliseconds>       keeps a SQLite write lock on the file
@@ -11,7 +12,8 @@
 // run prints "opening", "opened" (op 0, the opening with its migration), then "ack N" or
 // "fail N <message>" for each op of the script. QUORVEL_FAULT_AT=k fails the k-th write,
 // sync or truncate (once, or from then on with QUORVEL_FAULT_STICKY=1); QUORVEL_CRASH_AT=k
-// ends the process right before the k-th.
+// ends the process right before the k-th (exit code 42). --log-io prints "io-log N <events>"
+// before each op's outcome: what reached the disk during it, in order (see takeIoLog).
 
 #include "fault_vfs.h"
 #include "quorvel/testing/path_folder.h"
@@ -63,6 +65,7 @@ struct Options {
     bool reference = false;
     bool retry = false;
     bool checkView = false;
+    bool logIo = false;
 };
 
 QString dbPath(const QString &folder)
@@ -70,43 +73,72 @@ QString dbPath(const QString &folder)
     return QDir(folder).filePath(QStringLiteral("tasks.sqlite"));
 }
 
-// The store's answer to getAllTasks against a fresh read of the file: after a failed write
-// the store must not show a change that is not stored, nor hide one that is.
-bool viewMatchesFile(AppDatabase &store, const QString &path)
+// One line per row as the store shows it or as the file holds it, every table.
+QStringList fileRows(const QString &path)
 {
-    TaskList shown;
-    try {
-        shown = await(store.getAllTasks());
-    } catch (const DatabaseError &) {
-        return true; // nothing shown, nothing wrong shown
-    }
     sqlite3 *db = nullptr;
     sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READONLY, "unix");
     sqlite3_busy_timeout(db, 5000);
-    sqlite3_stmt *stmt = nullptr;
-    sqlite3_prepare_v2(
-        db, "SELECT id, title, is_completed, notes, rich_notes, priority, date_assigned FROM tasks_table", -1,
-        &stmt, nullptr);
-    QMap<QString, QString> stored;
-    while (stmt && sqlite3_step(stmt) == SQLITE_ROW) {
-        QStringList fields;
-        for (int i = 1; i < 7; ++i)
-            fields << (sqlite3_column_type(stmt, i) == SQLITE_NULL
-                           ? QStringLiteral("NULL")
-                           : QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(stmt, i))));
-        stored.insert(QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(stmt, 0))),
-                      fields.join(QLatin1Char('|')));
+    QStringList rows;
+    for (const char *sql :
+         {"SELECT 'task', id, title, is_completed, notes, rich_notes, priority, date_assigned FROM "
+          "tasks_table",
+          "SELECT 'project', id, name FROM project_folders", "SELECT 'day', date FROM standup_days",
+          "SELECT 'focus', id, date, seconds, completed FROM focus_sessions"}) {
+        sqlite3_stmt *stmt = nullptr;
+        sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr);
+        while (stmt && sqlite3_step(stmt) == SQLITE_ROW) {
+            QStringList fields;
+            for (int i = 0; i < sqlite3_column_count(stmt); ++i)
+                fields << (sqlite3_column_type(stmt, i) == SQLITE_NULL
+                               ? QStringLiteral("NULL")
+                               : QString::fromUtf8(
+                                     reinterpret_cast<const char *>(sqlite3_column_text(stmt, i))));
+            rows << fields.join(QLatin1Char('|'));
+        }
+        sqlite3_finalize(stmt);
     }
-    sqlite3_finalize(stmt);
     sqlite3_close_v2(db);
-    QMap<QString, QString> seen;
-    for (const TasksTableData &t : shown)
-        seen.insert(t.id, QStringList{t.title, QString::number(int(t.isCompleted)),
-                                      t.notes.value_or(QStringLiteral("NULL")),
-                                      t.richNotes.value_or(QStringLiteral("NULL")),
-                                      QString::number(t.priority), t.dateAssigned}
-                              .join(QLatin1Char('|')));
-    return seen == stored;
+    rows.sort();
+    return rows;
+}
+
+QStringList shownRows(AppDatabase &store)
+{
+    QStringList rows;
+    // A read that fails shows nothing, so it shows nothing wrong.
+    try {
+        for (const TasksTableData &t : await(store.getAllTasks()))
+            rows << QStringList{QStringLiteral("task"),
+                                t.id,
+                                t.title,
+                                QString::number(int(t.isCompleted)),
+                                t.notes.value_or(QStringLiteral("NULL")),
+                                t.richNotes.value_or(QStringLiteral("NULL")),
+                                QString::number(t.priority),
+                                t.dateAssigned}
+                        .join(QLatin1Char('|'));
+        for (const ProjectFolder &p : await(store.getProjects()))
+            rows << QStringList{QStringLiteral("project"), p.id, p.name}.join(QLatin1Char('|'));
+        for (const QString &day : await(store.getRecordedStandupDays()))
+            rows << QStringLiteral("day|") + day;
+        for (const FocusSession &f : await(store.getFocusSessions()))
+            rows << QStringList{QStringLiteral("focus"), f.id, f.date, QString::number(f.seconds),
+                                QString::number(int(f.completed))}
+                        .join(QLatin1Char('|'));
+    } catch (const DatabaseError &) {
+        return {};
+    }
+    rows.sort();
+    return rows;
+}
+
+// After a failed write the store must not show a change that is not stored, nor hide one
+// that is, in any table.
+bool viewMatchesFile(AppDatabase &store, const QString &path)
+{
+    const QStringList shown = shownRows(store);
+    return shown.isEmpty() || shown == fileRows(path);
 }
 
 std::unique_ptr<AppDatabase> newStore(const QString &folder, const std::shared_ptr<ScriptClock> &clock)
@@ -120,18 +152,23 @@ bool runOp(std::unique_ptr<AppDatabase> &store, int op, const Options &options,
            const std::shared_ptr<ScriptClock> &clock)
 {
     clock->op = op;
+    takeIoLog();
     try {
         if (op == 0)
             await(store->getProjects());
         else
             storeScript().at(op - 1).run(*store);
     } catch (const DatabaseError &error) {
+        if (options.logIo)
+            say(QStringLiteral("io-log %1 %2").arg(op).arg(QString::fromStdString(takeIoLog())));
         say(QStringLiteral("fail %1 %2").arg(op).arg(error.message()));
         // A failed opening is kept for the store's life: the next start makes a new one.
         if (op == 0)
             store = newStore(options.folder, clock);
         return false;
     }
+    if (options.logIo)
+        say(QStringLiteral("io-log %1 %2").arg(op).arg(QString::fromStdString(takeIoLog())));
     if (options.reference) {
         store.reset(); // let go of the file so it can be dumped as it is
         say(QStringLiteral("ack %1 %2")
@@ -265,6 +302,8 @@ int main(int argc, char **argv)
             options.retry = true;
         else if (arg == QLatin1String("--check-view"))
             options.checkView = true;
+        else if (arg == QLatin1String("--log-io"))
+            options.logIo = true;
     }
     return runScript(options);
 }

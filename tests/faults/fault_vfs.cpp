@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <cstring>
+#include <mutex>
 #include <unistd.h>
 
 namespace quorvel::faults {
@@ -13,6 +14,7 @@ namespace {
 struct FaultFile {
     sqlite3_file base;
     sqlite3_file *real;
+    char kind; // D, J or O
 };
 
 sqlite3_vfs *realVfs = nullptr;
@@ -20,6 +22,27 @@ sqlite3_vfs faultVfs;
 FaultPlan plan;
 std::atomic<long> seen{0};
 std::atomic<long> fired{0};
+// The store writes on its own thread; the driver reads the log between ops.
+std::mutex logMutex;
+std::string ioLog;
+std::string lastEvent;
+
+void logEvent(char file, char what)
+{
+    const std::string event{file, what};
+    std::lock_guard lock(logMutex);
+    if (event == lastEvent)
+        return;
+    lastEvent = event;
+    if (!ioLog.empty())
+        ioLog += ' ';
+    ioLog += event;
+}
+
+char kindOf(const sqlite3_file *file)
+{
+    return reinterpret_cast<const FaultFile *>(file)->kind;
+}
 
 sqlite3_file *real(sqlite3_file *file)
 {
@@ -54,19 +77,28 @@ int xWrite(sqlite3_file *f, const void *buf, int amount, sqlite3_int64 offset)
 {
     if (failHere())
         return SQLITE_IOERR_WRITE;
-    return real(f)->pMethods->xWrite(real(f), buf, amount, offset);
+    const int rc = real(f)->pMethods->xWrite(real(f), buf, amount, offset);
+    if (rc == SQLITE_OK)
+        logEvent(kindOf(f), 'w');
+    return rc;
 }
 int xTruncate(sqlite3_file *f, sqlite3_int64 size)
 {
     if (failHere())
         return SQLITE_IOERR_TRUNCATE;
-    return real(f)->pMethods->xTruncate(real(f), size);
+    const int rc = real(f)->pMethods->xTruncate(real(f), size);
+    if (rc == SQLITE_OK)
+        logEvent(kindOf(f), 't');
+    return rc;
 }
 int xSync(sqlite3_file *f, int flags)
 {
     if (failHere())
         return SQLITE_IOERR_FSYNC;
-    return real(f)->pMethods->xSync(real(f), flags);
+    const int rc = real(f)->pMethods->xSync(real(f), flags);
+    if (rc == SQLITE_OK)
+        logEvent(kindOf(f), 's');
+    return rc;
 }
 int xFileSize(sqlite3_file *f, sqlite3_int64 *size)
 {
@@ -146,11 +178,24 @@ const sqlite3_io_methods faultMethods = {
 int xOpen(sqlite3_vfs *, sqlite3_filename name, sqlite3_file *file, int flags, int *outFlags)
 {
     auto *wrapper = reinterpret_cast<FaultFile *>(file);
+    wrapper->kind = (flags & SQLITE_OPEN_MAIN_DB) ? 'D' : (flags & SQLITE_OPEN_MAIN_JOURNAL) ? 'J' : 'O';
     wrapper->real = reinterpret_cast<sqlite3_file *>(wrapper + 1);
     wrapper->real->pMethods = nullptr;
     const int rc = realVfs->xOpen(realVfs, name, wrapper->real, flags, outFlags);
     // SQLite calls xClose whenever pMethods is set, even after a failed open.
     wrapper->base.pMethods = wrapper->real->pMethods ? &faultMethods : nullptr;
+    return rc;
+}
+
+int xDelete(sqlite3_vfs *, const char *name, int syncDir)
+{
+    const int rc = realVfs->xDelete(realVfs, name, syncDir);
+    const std::string path(name ? name : "");
+    const std::string suffix = "-journal";
+    const bool journal =
+        path.size() > suffix.size() && path.compare(path.size() - suffix.size(), suffix.size(), suffix) == 0;
+    if (rc == SQLITE_OK)
+        logEvent(journal ? 'J' : 'O', 'x');
     return rc;
 }
 
@@ -164,6 +209,7 @@ void installFaultVfs(const FaultPlan &faultPlan)
     faultVfs.zName = "quorvel-faults";
     faultVfs.szOsFile = int(sizeof(FaultFile)) + realVfs->szOsFile;
     faultVfs.xOpen = xOpen;
+    faultVfs.xDelete = xDelete;
     faultVfs.pNext = nullptr;
     sqlite3_vfs_register(&faultVfs, 1);
 }
@@ -176,6 +222,15 @@ long ioPointsSeen()
 long faultsFired()
 {
     return fired;
+}
+
+std::string takeIoLog()
+{
+    std::lock_guard lock(logMutex);
+    std::string log;
+    log.swap(ioLog);
+    lastEvent.clear();
+    return log;
 }
 
 } // namespace quorvel::faults

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 // A SQLite VFS that wraps the default one and can fail the k-th write, sync or truncate of
 // any file (the database or its journal), once or from then on, or end the process there. Registered as the
 // default VFS, so the store picks it up without knowing.
@@ -18,5 +20,10 @@ void installFaultVfs(const FaultPlan &plan);
 // Writes, syncs and truncates seen so far, and how many of them were failed.
 long ioPointsSeen();
 long faultsFired();
+
+// What reached the disk since the last call, in order, as space-separated events: the file
+// (D the database, J its rollback journal, O any other) and what was done to it (w write,
+// s sync, t truncate, x delete). Repeats of one event in a row are written once.
+std::string takeIoLog();
 
 } // namespace quorvel::faults

@@ -56,8 +56,8 @@ QString rolled(const QString &id, const QString &day)
 QList<ScriptOp> buildScript()
 {
     QList<ScriptOp> ops;
-    const auto add = [&ops](QString name, std::function<void(AppDatabase &)> run) {
-        ops.append({std::move(name), std::move(run)});
+    const auto add = [&ops](QString name, std::function<void(AppDatabase &)> run, QStringList targets = {}) {
+        ops.append({std::move(name), std::move(run), std::move(targets)});
     };
     add(QStringLiteral("project"), [](AppDatabase &db) {
         await(db.createProject(QStringLiteral("1741000000000001"), QStringLiteral("Side project")));
@@ -69,25 +69,34 @@ QList<ScriptOp> buildScript()
             await(db.createTask(newRow(taskId(i), day1, i - 1, project, i % 4 == 0)));
         });
     }
-    add(QStringLiteral("rename t01"), [](AppDatabase &db) {
-        await(db.updateTaskFields(taskId(1), QStringLiteral("Write the release notes")));
-    });
-    add(QStringLiteral("toggle t02"), [](AppDatabase &db) {
-        await(db.updateTaskFields(taskId(2), std::nullopt, std::nullopt, std::nullopt, true));
-    });
-    add(QStringLiteral("notes t03"), [](AppDatabase &db) {
-        await(db.updateTaskFields(
-            taskId(3), std::nullopt, longNotes(QStringLiteral("edited"), 60),
-            QStringLiteral("[{\"insert\":\"") +
-                longNotes(QStringLiteral("rich"), 40).replace(QLatin1Char('\n'), QStringLiteral("\\n")) +
-                QStringLiteral("\"}]")));
-    });
-    add(QStringLiteral("reorder day 1"), [](AppDatabase &db) {
-        await(db.updateTaskPriorities(
-            {taskId(9), taskId(7), taskId(6), taskId(5), taskId(3), taskId(2), taskId(1)}));
-    });
+    add(QStringLiteral("rename t01"),
+        [](AppDatabase &db) {
+            await(db.updateTaskFields(taskId(1), QStringLiteral("Write the release notes")));
+        },
+        {taskId(1)});
+    add(QStringLiteral("toggle t02"),
+        [](AppDatabase &db) {
+            await(db.updateTaskFields(taskId(2), std::nullopt, std::nullopt, std::nullopt, true));
+        },
+        {taskId(2)});
+    add(QStringLiteral("notes t03"),
+        [](AppDatabase &db) {
+            await(db.updateTaskFields(
+                taskId(3), std::nullopt, longNotes(QStringLiteral("edited"), 60),
+                QStringLiteral("[{\"insert\":\"") +
+                    longNotes(QStringLiteral("rich"), 40).replace(QLatin1Char('\n'), QStringLiteral("\\n")) +
+                    QStringLiteral("\"}]")));
+        },
+        {taskId(3)});
+    add(QStringLiteral("reorder day 1"),
+        [](AppDatabase &db) {
+            await(db.updateTaskPriorities(
+                {taskId(9), taskId(7), taskId(6), taskId(5), taskId(3), taskId(2), taskId(1)}));
+        },
+        {taskId(9), taskId(7), taskId(6), taskId(5), taskId(3), taskId(2), taskId(1)});
     // t11 is never touched before, so its full row is known for the undo.
-    add(QStringLiteral("delete t11"), [](AppDatabase &db) { await(db.deleteTask(taskId(11))); });
+    add(QStringLiteral("delete t11"), [](AppDatabase &db) { await(db.deleteTask(taskId(11))); },
+        {taskId(11)});
     add(QStringLiteral("undo delete t11"), [](AppDatabase &db) {
         TasksTableCompanion row = newRow(taskId(11), day1, 10, QStringLiteral("1741000000000001"), false);
         row.isCompleted = false;
@@ -100,35 +109,46 @@ QList<ScriptOp> buildScript()
     add(QStringLiteral("focus 1500"), [](AppDatabase &db) { await(db.recordFocusSession(true, 1500)); });
     add(QStringLiteral("carry day 1 to day 2"),
         [](AppDatabase &db) { await(db.rollOpenItemsForward(day1, day2)); });
-    add(QStringLiteral("rename t01 on day 2"), [](AppDatabase &db) {
-        await(db.updateTaskFields(rolled(taskId(1), day2), QStringLiteral("Publish the release notes")));
-    });
-    add(QStringLiteral("toggle t03 on day 2"), [](AppDatabase &db) {
-        await(db.updateTaskFields(rolled(taskId(3), day2), std::nullopt, std::nullopt, std::nullopt, true));
-    });
-    add(QStringLiteral("reorder day 2"), [](AppDatabase &db) {
-        await(db.updateTaskPriorities({rolled(taskId(5), day2), rolled(taskId(1), day2),
-                                       rolled(taskId(3), day2), rolled(taskId(6), day2)}));
-    });
+    add(QStringLiteral("rename t01 on day 2"),
+        [](AppDatabase &db) {
+            await(db.updateTaskFields(rolled(taskId(1), day2), QStringLiteral("Publish the release notes")));
+        },
+        {rolled(taskId(1), day2)});
+    add(QStringLiteral("toggle t03 on day 2"),
+        [](AppDatabase &db) {
+            await(
+                db.updateTaskFields(rolled(taskId(3), day2), std::nullopt, std::nullopt, std::nullopt, true));
+        },
+        {rolled(taskId(3), day2)});
+    add(QStringLiteral("reorder day 2"),
+        [](AppDatabase &db) {
+            await(db.updateTaskPriorities({rolled(taskId(5), day2), rolled(taskId(1), day2),
+                                           rolled(taskId(3), day2), rolled(taskId(6), day2)}));
+        },
+        {rolled(taskId(5), day2), rolled(taskId(1), day2), rolled(taskId(3), day2), rolled(taskId(6), day2)});
     add(QStringLiteral("create t13 on day 2"), [](AppDatabase &db) {
         await(db.createTask(newRow(taskId(13), day2, 20, QStringLiteral("work"), false)));
     });
     add(QStringLiteral("delete t06 on day 2"),
-        [](AppDatabase &db) { await(db.deleteTask(rolled(taskId(6), day2))); });
+        [](AppDatabase &db) { await(db.deleteTask(rolled(taskId(6), day2))); }, {rolled(taskId(6), day2)});
     add(QStringLiteral("focus 300"), [](AppDatabase &db) { await(db.recordFocusSession(false, 300)); });
     add(QStringLiteral("project 2"), [](AppDatabase &db) {
         await(db.createProject(QStringLiteral("1741000000000002"), QStringLiteral("Garden")));
     });
     add(QStringLiteral("carry day 2 to day 3"),
         [](AppDatabase &db) { await(db.rollOpenItemsForward(day2, day3)); });
-    add(QStringLiteral("notes t13 on day 3"), [](AppDatabase &db) {
-        await(db.updateTaskFields(rolled(taskId(13), day3), std::nullopt,
-                                  longNotes(QStringLiteral("day three"), 90), std::optional<QString>()));
-    });
-    add(QStringLiteral("toggle t05 on day 3"), [](AppDatabase &db) {
-        await(db.updateTaskFields(rolled(rolled(taskId(5), day2), day3), std::nullopt, std::nullopt,
-                                  std::nullopt, true));
-    });
+    add(QStringLiteral("notes t13 on day 3"),
+        [](AppDatabase &db) {
+            await(db.updateTaskFields(rolled(taskId(13), day3), std::nullopt,
+                                      longNotes(QStringLiteral("day three"), 90), std::optional<QString>()));
+        },
+        {rolled(taskId(13), day3)});
+    add(QStringLiteral("toggle t05 on day 3"),
+        [](AppDatabase &db) {
+            await(db.updateTaskFields(rolled(rolled(taskId(5), day2), day3), std::nullopt, std::nullopt,
+                                      std::nullopt, true));
+        },
+        {rolled(rolled(taskId(5), day2), day3)});
     return ops;
 }
 
@@ -261,6 +281,19 @@ void makeBaseFile(const QString &path, int version)
     }
     db.exec(QByteArray("PRAGMA user_version = " + QByteArray::number(version)).constData());
     db.exec("COMMIT");
+}
+
+QStringList taskIdsIn(const StateDump &dump)
+{
+    QStringList ids;
+    bool inTasks = false;
+    for (const QByteArray &line : dump.text.split('\n')) {
+        if (line.startsWith("table "))
+            inTasks = line == "table tasks_table";
+        else if (inTasks && !line.isEmpty())
+            ids << QString::fromUtf8(line.left(line.indexOf('|')));
+    }
+    return ids;
 }
 
 StateDump dumpState(const QString &path)

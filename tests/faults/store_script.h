@@ -12,6 +12,7 @@
 #include <QFuture>
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 
@@ -22,6 +23,9 @@ using testing::await;
 struct ScriptOp {
     QString name;
     std::function<void(AppDatabase &)> run;
+    // The rows an update, delete or reorder acts on. With none of them stored it has
+    // nothing to write; every other op always writes.
+    QStringList targets = {};
 };
 
 // Op 0 is the opening (and migration) of the file; these are ops 1..size().
@@ -40,6 +44,9 @@ struct StateDump {
     QByteArray hash;   // of text, for short messages
     QString error;     // when the file could not be read at all
 };
+
+// The ids of the task rows a dump holds.
+QStringList taskIdsIn(const StateDump &dump);
 
 // Reads the file through the plain unix VFS (rolling back a hot journal, as any opener
 // would). The file must be writable for that, so dump copies, not a live store's file.

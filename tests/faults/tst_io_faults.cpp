@@ -7,6 +7,7 @@
 // QUORVEL_FAULT_STRIDE sweeps every n-th point only (default 13; 1 sweeps them all).
 
 #include "fault_test_support.h"
+#include "reference_facts.h"
 
 #include <QtTest>
 
@@ -39,6 +40,43 @@ int faultsFired(const DriverRun &run)
     return run.firstWith(QStringLiteral("io")).section(QLatin1Char(' '), 2, 2).toInt();
 }
 
+// Checks a rollback-journal log (D database, J journal; w write, s sync, t truncate, x delete): every
+// database write comes after a sync of everything written to the journal, and the journal
+// is deleted only after a sync of everything written to the database. Counts the commits
+// (journal deletions after database writes); empty when all is in order.
+QString commitOrderProblem(const QStringList &events, int &commits)
+{
+    bool journal = false;         // a journal written in this transaction
+    bool journalUnsynced = false; // written since its last sync
+    bool databaseWritten = false;
+    bool databaseUnsynced = false;
+    for (const QString &event : events) {
+        if (event == QLatin1String("Jw")) {
+            journal = journalUnsynced = true;
+        } else if (event == QLatin1String("Js")) {
+            journalUnsynced = false;
+        } else if (event == QLatin1String("Dw") || event == QLatin1String("Dt")) {
+            if (!journal)
+                return QStringLiteral("the database was written without a journal");
+            if (journalUnsynced)
+                return QStringLiteral("the database was written before the journal was synced");
+            databaseWritten = databaseUnsynced = true;
+        } else if (event == QLatin1String("Ds")) {
+            databaseUnsynced = false;
+        } else if (event == QLatin1String("Jx") || event == QLatin1String("Jt")) {
+            if (databaseUnsynced)
+                return QStringLiteral("the journal was deleted before the database was synced");
+            commits += databaseWritten ? 1 : 0;
+            journal = journalUnsynced = databaseWritten = false;
+        } else {
+            return QStringLiteral("unexpected event ") + event;
+        }
+    }
+    if (databaseWritten)
+        return QStringLiteral("the database was written and the journal never let go");
+    return {};
+}
+
 } // namespace
 
 class TestIoFaults : public QObject {
@@ -69,6 +107,8 @@ private:
             if (line.startsWith(QLatin1String("ack ")))
                 ref.hashes.append(line.section(QLatin1Char(' '), 2, 2).toLatin1());
         }
+        if (const QStringList facts = expectedReferenceFacts(version); !facts.isEmpty())
+            [&] { QCOMPARE(referenceFacts(dbPath(m_dir)), facts); }();
         resetTo(version);
         ref.openPoints = ioPoints(
             runDriver({QStringLiteral("run"), m_dir, QStringLiteral("--from"), QStringLiteral("9999")}));
@@ -78,6 +118,42 @@ private:
     }
 
 private slots:
+    // A crash loses only what the page cache held, so a commit is durable only if the journal
+    // reached the disk before the database was written, and the database before the journal
+    // was deleted. A kill cannot tell (the page cache survives it): the log of syncs can.
+    void everyCommitSyncsTheJournalThenTheDatabase_data()
+    {
+        QTest::addColumn<int>("version");
+        QTest::newRow("new file") << 0;
+        QTest::newRow("version 1") << 1;
+        QTest::newRow("version 5") << 5;
+    }
+    void everyCommitSyncsTheJournalThenTheDatabase()
+    {
+        QFETCH(int, version);
+        resetTo(version);
+        const DriverRun run = runDriver({QStringLiteral("run"), m_dir, QStringLiteral("--log-io")});
+        QVERIFY2(run.lines.contains(QStringLiteral("done")),
+                 qPrintable(run.lines.join(QLatin1String(" / "))));
+        int logged = 0;
+        for (const QString &line : run.lines) {
+            if (!line.startsWith(QLatin1String("io-log ")))
+                continue;
+            ++logged;
+            const int op = line.section(QLatin1Char(' '), 1, 1).toInt();
+            const QStringList events =
+                line.section(QLatin1Char(' '), 2).split(QLatin1Char(' '), Qt::SkipEmptyParts);
+            int commits = 0;
+            const QString problem = commitOrderProblem(events, commits);
+            QVERIFY2(problem.isEmpty(),
+                     qPrintable(QStringLiteral("op %1: %2 in %3").arg(op).arg(problem, line)));
+            // Every op of the script changes the file, and so does every opening here.
+            QVERIFY2(commits >= 1,
+                     qPrintable(QStringLiteral("op %1 committed nothing: %2").arg(op).arg(line)));
+        }
+        QCOMPARE(logged, storeScript().size() + 1);
+    }
+
     void sweep_data()
     {
         QTest::addColumn<int>("version");
@@ -92,12 +168,13 @@ private slots:
         QFETCH(int, version);
         QFETCH(bool, sticky);
         const Reference ref = reference(version);
+        if (QTest::currentTestFailed())
+            return;
         QCOMPARE(ref.hashes.size(), storeScript().size() + 2);
         QVERIFY(ref.allPoints > ref.openPoints);
         QVERIFY(ref.openPoints > 0);
 
-        int swept = 0, fired = 0, reported = 0, silent = 0, halfDone = 0, lost = 0, staleView = 0,
-            absorbed = 0, noOps = 0;
+        int swept = 0, fired = 0, reported = 0, silent = 0, halfDone = 0, lost = 0, staleView = 0, noOps = 0;
         QStringList problems;
         const auto problem = [&problems](int k, const QString &what, const DriverRun &run) {
             problems << QStringLiteral("k=%1: %2 [%3]")
@@ -136,15 +213,33 @@ private slots:
             int expected = 0;
             if (sticky) {
                 // The file holds exactly what was acknowledged before the first failure. An op
-                // acknowledged after it can only be one that had nothing to change (a rename
-                // of a row whose creation failed returns 0): the file and the store's view
-                // (checked after every op) prove it changed nothing.
+                // acknowledged after it must be one with nothing to write: an update, delete or
+                // reorder of rows that are not stored (a rename of a row whose creation failed
+                // changes 0 rows). Any other ack after the first failure swallowed a fault.
                 const int firstFail = fails.isEmpty() ? INT_MAX : fails.first();
+                const QStringList stored = taskIdsIn(dump);
                 for (int op : acks) {
-                    if (op < firstFail)
+                    if (op < firstFail) {
                         expected = op + 1;
-                    else
+                        continue;
+                    }
+                    const QStringList &targets = storeScript().at(op - 1).targets;
+                    const bool nothingToWrite =
+                        !targets.isEmpty() &&
+                        std::none_of(targets.cbegin(), targets.cend(),
+                                     [&stored](const QString &id) { return stored.contains(id); });
+                    if (nothingToWrite) {
                         ++noOps;
+                    } else {
+                        problem(
+                            k,
+                            QStringLiteral(
+                                "op %1 (%2) acknowledged after the first failure, with something to write")
+                                .arg(op)
+                                .arg(storeScript().at(op - 1).name),
+                            run);
+                        ++silent;
+                    }
                 }
             } else {
                 // Each failed op was retried; in the end every op is there exactly once.
@@ -157,7 +252,7 @@ private slots:
                 }
                 expected = int(ref.hashes.size()) - 1;
             }
-            // Compared by digest: an undo returns the file to an earlier state.
+            // Compared by digest of every table: an undo returns the file to an earlier state.
             const int found = int(ref.hashes.indexOf(dump.hash));
             if (dump.hash != ref.hashes.value(expected)) {
                 problem(k, QStringLiteral("file at state %1, expected %2").arg(found).arg(expected), run);
@@ -168,16 +263,16 @@ private slots:
                 else
                     ++lost;
             } else if (faultsFired(run) > 0 && fails.isEmpty()) {
-                ++absorbed; // SQLite recovered by itself and the data is right
+                // The data may be right, but a fault that nobody was told of is a silent one.
+                problem(k, QStringLiteral("a fault fired and no op reported it"), run);
+                ++silent;
             }
         }
         qInfo("I/O faults (version %d file, %s): %d points swept of %d (%d in the opening), %d fired, %d "
-              "reported as "
-              "a failed op; %d silent, %d half done, %d lost, %d stale views, %d absorbed harmlessly, %d ops "
-              "with nothing "
-              "to change acknowledged after a failure",
+              "reported as a failed op; %d silent, %d half done, %d lost, %d stale views, %d ops with "
+              "nothing to write acknowledged after a failure",
               version, sticky ? "from then on" : "once, retried", swept, ref.allPoints, ref.openPoints, fired,
-              reported, silent, halfDone, lost, staleView, absorbed, noOps);
+              reported, silent, halfDone, lost, staleView, noOps);
         for (const QString &p : std::as_const(problems).mid(0, 15))
             qWarning("%s", qPrintable(p));
         QCOMPARE(silent + halfDone + lost + staleView, 0);
@@ -196,6 +291,8 @@ private slots:
     {
         QFETCH(int, version);
         const Reference ref = reference(version);
+        if (QTest::currentTestFailed())
+            return;
         int halfMigrated = 0, swept = 0;
         QStringList problems;
         for (int k = 1; k <= ref.openPoints; ++k) {
