@@ -6,6 +6,7 @@
 // QUORVEL_CRASH_CYCLES sets the number of kills (default 150), QUORVEL_CRASH_SEED the seed.
 
 #include "live_driver.h"
+#include "reference_facts.h"
 
 #include <QThread>
 #include <QtTest>
@@ -64,6 +65,8 @@ private slots:
                     ref.hashes.append(line.section(QLatin1Char(' '), 2, 2).toLatin1());
             }
             QCOMPARE(ref.hashes.size(), ops + 2);
+            if (const QStringList facts = expectedReferenceFacts(version); !facts.isEmpty())
+                QCOMPARE(referenceFacts(dbPath(dir)), facts);
             // Every op changes the file, so each state is told apart from the one before
             // (an undo may return to an earlier one).
             for (int i = 2; i < ref.hashes.size(); ++i)
@@ -235,6 +238,18 @@ private slots:
                 env.insert(QStringLiteral("QUORVEL_CRASH_AT"), QString::number(k));
                 const DriverRun run = runDriver({QStringLiteral("run"), dir}, env);
                 ++swept;
+                // The driver must have died at that point: a run that ignored the crash would
+                // end cleanly and prove nothing.
+                if (run.exitCode != 42 || run.lines.contains(QStringLiteral("done"))) {
+                    ++bad;
+                    problems << QStringLiteral(
+                                    "version %1, crash at point %2: the driver did not crash (exit %3): %4")
+                                    .arg(ref.version)
+                                    .arg(k)
+                                    .arg(run.exitCode)
+                                    .arg(run.lines.join(QLatin1String(" / ")).right(200));
+                    continue;
+                }
                 int acknowledged = 0;
                 for (int op : run.numbers(QStringLiteral("ack")))
                     acknowledged = op + 1;
