@@ -58,6 +58,95 @@ QByteArray bytesOf(const QString &path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
+// Every row of the file, whole: "task <id>" and "day <date>" to the row's columns.
+using Rows = QMap<QString, QStringList>;
+
+const char *const taskColumns =
+    "id, title, date_created, date_assigned, date_worked_on, is_completed, is_locked, "
+    "is_blocker, notes, rich_notes, priority, project_id";
+enum TaskColumn {
+    Id,
+    Title,
+    Created,
+    Assigned,
+    WorkedOn,
+    Completed,
+    Locked,
+    Blocker,
+    Notes,
+    RichNotes,
+    Priority
+};
+
+// Read from a copy (with its journal, rolled back there), so the store's file is left as it is.
+Rows rowsOf(const QString &path)
+{
+    QTemporaryDir copy;
+    const QString target = dbPath(copy.path());
+    for (const QString &suffix : {QString(), QStringLiteral("-journal")}) {
+        if (QFile::exists(path + suffix))
+            QFile::copy(path + suffix, target + suffix);
+    }
+    Rows rows;
+    sqlite3 *db = nullptr;
+    sqlite3_open_v2(QFile::encodeName(target).constData(), &db, SQLITE_OPEN_READWRITE, "unix");
+    const auto read = [db, &rows](const QByteArray &sql, const QString &kind) {
+        sqlite3_stmt *stmt = nullptr;
+        if (sqlite3_prepare_v2(db, sql.constData(), -1, &stmt, nullptr) != SQLITE_OK) {
+            rows.insert(QStringLiteral("error"), {QString::fromUtf8(sqlite3_errmsg(db))});
+            return;
+        }
+        while (sqlite3_step(stmt) == SQLITE_ROW) {
+            QStringList fields;
+            for (int i = 0; i < sqlite3_column_count(stmt); ++i)
+                fields << (sqlite3_column_type(stmt, i) == SQLITE_NULL
+                               ? QStringLiteral("NULL")
+                               : QString::fromUtf8(
+                                     reinterpret_cast<const char *>(sqlite3_column_text(stmt, i))));
+            rows.insert(kind + QLatin1Char(' ') + fields.first(), fields);
+        }
+        sqlite3_finalize(stmt);
+    };
+    read(QByteArray("SELECT ") + taskColumns + " FROM tasks_table", QStringLiteral("task"));
+    read("SELECT date FROM standup_days", QStringLiteral("day"));
+    sqlite3_close_v2(db);
+    return rows;
+}
+
+QStringList rowOf(const TasksTableData &t)
+{
+    const auto text = [](const std::optional<QString> &value) {
+        return value.value_or(QStringLiteral("NULL"));
+    };
+    return {t.id,
+            t.title,
+            t.dateCreated,
+            t.dateAssigned,
+            text(t.dateWorkedOn),
+            QString::number(int(t.isCompleted)),
+            QString::number(int(t.isLocked)),
+            QString::number(int(t.isBlocker)),
+            text(t.notes),
+            text(t.richNotes),
+            QString::number(t.priority),
+            t.projectId};
+}
+
+// The task rows a store shows, in the same form.
+Rows shownBy(AppDatabase &store)
+{
+    Rows rows;
+    for (const TasksTableData &t : await(store.getAllTasks()))
+        rows.insert(QStringLiteral("task ") + t.id, rowOf(t));
+    return rows;
+}
+
+Rows tasksOnly(Rows rows)
+{
+    rows.removeIf([](const auto &row) { return !row.key().startsWith(QLatin1String("task ")); });
+    return rows;
+}
+
 // A small disk: a tmpfs of its own, or a file size limit where mounting is not allowed.
 class SmallDisk final {
 public:
@@ -139,22 +228,45 @@ private slots:
         for (int i = 0; i < 10; ++i)
             await(store->createTask(taskWithNotes(QStringLiteral("before%1").arg(i), 2000)));
         await(store->recordStandupDay(QStringLiteral("2025-03-03")));
-        const QList<TasksTableData> before = await(store->getAllTasks()).toList();
 
         disk.fill();
-        // Every kind of write, each big enough to need pages the disk does not have.
-        const QList<std::pair<QString, std::function<void()>>> writes = {
-            {QStringLiteral("create"),
-             [&] { await(store->createTask(taskWithNotes(QStringLiteral("new"), 300000))); }},
-            {QStringLiteral("notes"),
-             [&] {
-                 await(store->updateTaskFields(QStringLiteral("before1"), std::nullopt,
-                                               QString(300000, QLatin1Char('e'))));
+        // Every kind of write, each big enough to need pages the disk does not have, with what
+        // it does to the rows when it is stored.
+        struct Write {
+            QString name;
+            std::function<void()> run;
+            std::function<void(Rows &)> effect;
+        };
+        const TasksTableCompanion created = taskWithNotes(QStringLiteral("new"), 300000);
+        const QString editedNotes(300000, QLatin1Char('e'));
+        const QList<Write> writes = {
+            {QStringLiteral("create"), [&] { await(store->createTask(created)); },
+             [&](Rows &rows) {
+                 rows.insert(QStringLiteral("task new"),
+                             {QStringLiteral("new"), QStringLiteral("Task new"), QStringLiteral("2025-03-03"),
+                              QStringLiteral("2025-03-03"), QStringLiteral("2025-03-03"), QStringLiteral("0"),
+                              QStringLiteral("0"), QStringLiteral("0"), *created.notes.value(),
+                              QStringLiteral("NULL"), QStringLiteral("0"), QStringLiteral("work")});
              }},
+            {QStringLiteral("notes"),
+             [&] { await(store->updateTaskFields(QStringLiteral("before1"), std::nullopt, editedNotes)); },
+             [&](Rows &rows) { rows[QStringLiteral("task before1")][Notes] = editedNotes; }},
             {QStringLiteral("carry forward"),
              [&] {
                  await(
                      store->rollOpenItemsForward(QStringLiteral("2025-03-03"), QStringLiteral("2025-03-04")));
+             },
+             [](Rows &rows) {
+                 for (const QStringList &row : tasksOnly(rows)) {
+                     if (row[Assigned] != QLatin1String("2025-03-03") || row[Completed] != QLatin1String("0"))
+                         continue;
+                     QStringList copy = row;
+                     copy[Id] += QStringLiteral("_roll_2025-03-04");
+                     copy[Assigned] = copy[WorkedOn] = QStringLiteral("2025-03-04");
+                     copy[Locked] = QStringLiteral("0");
+                     rows.insert(QStringLiteral("task ") + copy[Id], copy);
+                 }
+                 rows.insert(QStringLiteral("day 2025-03-04"), {QStringLiteral("2025-03-04")});
              }},
             {QStringLiteral("reorder"),
              [&] {
@@ -162,41 +274,45 @@ private slots:
                  for (int i = 9; i >= 0; --i)
                      ids << QStringLiteral("before%1").arg(i);
                  await(store->updateTaskPriorities(ids));
+             },
+             [](Rows &rows) {
+                 for (int i = 9; i >= 0; --i)
+                     rows[QStringLiteral("task before%1").arg(i)][Priority] = QString::number(9 - i);
              }},
         };
+        Rows expected = rowsOf(path);
+        QCOMPARE(expected.size(), 11);
         int failed = 0;
-        for (const auto &[name, write] : writes) {
-            const QString error = failureOf(write);
-            qInfo("%s on a full disk: %s", qPrintable(name), error.isEmpty() ? "stored" : qPrintable(error));
-            if (error.isEmpty())
-                continue; // it fitted in the last free page: then it must be stored, checked below
+        for (const Write &write : writes) {
+            const QString error = failureOf(write.run);
+            qInfo("%s on a full disk: %s", qPrintable(write.name),
+                  error.isEmpty() ? "stored" : qPrintable(error));
+            // A write that fitted in the last free pages must be stored whole; one that failed
+            // must have left no trace. Both are checked on the whole rows below.
+            if (error.isEmpty()) {
+                write.effect(expected);
+                continue;
+            }
             ++failed;
             QVERIFY2(error.contains(QLatin1String("full")) || error.contains(QLatin1String("too large")) ||
                          error.contains(QLatin1String("I/O")),
-                     qPrintable(name + QStringLiteral(": ") + error));
+                     qPrintable(write.name + QStringLiteral(": ") + error));
             QVERIFY2(error.contains(path), qPrintable(error));
+            QCOMPARE(rowsOf(path), expected);
         }
         QVERIFY(failed >= 2);
-        // What was stored before is intact, and the store shows what the file holds.
-        const QList<TasksTableData> shown = await(store->getAllTasks()).toList();
-        for (const TasksTableData &row : before)
-            QVERIFY(std::any_of(shown.cbegin(), shown.cend(), [&row](const TasksTableData &t) {
-                // A write that fitted may have changed notes or priority, never anything else.
-                return t.id == row.id && t.title == row.title && t.dateAssigned == row.dateAssigned;
-            }));
+        QCOMPARE(rowsOf(path), expected);
         {
             auto fresh = std::make_unique<QTemporaryDir>();
             QFile::copy(path, dbPath(fresh->path()));
-            const StateDump dump = dumpState(dbPath(fresh->path()));
-            QCOMPARE(dump.integrity, QStringLiteral("ok"));
-            QCOMPARE(dump.text.count("|Task before"), before.size());
+            QCOMPARE(dumpState(dbPath(fresh->path())).integrity, QStringLiteral("ok"));
         }
-        // The store holds no change that is not in the file.
+        // The store shows what the file holds, and so does a new one.
+        QCOMPARE(shownBy(*store), tasksOnly(expected));
         store.reset();
         store = std::make_unique<AppDatabase>(
             AppDatabase::openConnection(std::make_shared<Folder>(disk.path()), nullptr));
-        const QList<TasksTableData> reread = await(store->getAllTasks()).toList();
-        QCOMPARE(reread.size(), shown.size());
+        QCOMPARE(shownBy(*store), tasksOnly(expected));
 
         disk.free();
         await(store->createTask(taskWithNotes(QStringLiteral("new"), 300000)));
