@@ -100,9 +100,11 @@ QMap<QString, QByteArray> folderContents(const QString &folder)
     return contents;
 }
 
-bool canDropPrivileges()
+// Root ignores permissions, so as root the driver runs as nobody; any other user meets
+// them as they are.
+bool permissionsApply()
 {
-    return ::geteuid() == 0 && QFile::exists(QStringLiteral("/usr/bin/setpriv"));
+    return ::geteuid() != 0 || QFile::exists(QStringLiteral("/usr/bin/setpriv"));
 }
 
 const QStringList asNobody = {QStringLiteral("/usr/bin/setpriv"), QStringLiteral("--reuid=nobody"),
@@ -186,8 +188,8 @@ private slots:
     {
         QFETCH(bool, folderWritable);
         QFETCH(bool, fileWritable);
-        if (!canDropPrivileges())
-            QSKIP("needs root and setpriv to run the store as an unprivileged user");
+        if (!permissionsApply())
+            QSKIP("running as root without setpriv: permissions would not apply");
         QTemporaryDir dir;
         QFile::setPermissions(dir.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner |
                                               QFileDevice::ExeOwner | QFileDevice::ReadOther |
@@ -212,12 +214,16 @@ private slots:
 
         const DriverRun run =
             runDriver({QStringLiteral("probe"), folder}, QProcessEnvironment::systemEnvironment(),
-                      QStringLiteral(QUORVEL_FAULT_DRIVER), asNobody);
+                      QStringLiteral(QUORVEL_FAULT_DRIVER), ::geteuid() == 0 ? asNobody : QStringList());
         const QString read = run.firstWith(QStringLiteral("read"));
         const QString write = run.firstWith(QStringLiteral("write"));
-        qInfo("%s / %s", qPrintable(read), qPrintable(write));
+        qInfo("as uid %u: %s / %s", ::geteuid() == 0 ? 65534u : ::geteuid(), qPrintable(read),
+              qPrintable(write));
         QVERIFY2(write.startsWith(QLatin1String("write fail")),
                  qPrintable(run.lines.join(QLatin1String(" / "))));
+        // The opening needs to write (it makes sure the default project is there), so the read
+        // fails too, with the opening's error, which the write then repeats.
+        QCOMPARE(read, QStringLiteral("read fail ") + write.mid(int(qstrlen("write fail "))));
         QVERIFY2(write.contains(folder), qPrintable(write));
         QVERIFY2(write.contains(QLatin1String("read-only")) || write.contains(QLatin1String("readonly")) ||
                      write.contains(QLatin1String("cannot be written")),
