@@ -107,9 +107,14 @@ private Q_SLOTS:
         WorkspaceState &s = w.startAndLoad();
         s.selectDate(QDate(2025, 3, 2).startOfDay());
         w.clock->current = at(resumeAt);
+        // Judged after the resume's reload: before it, the browsed day is still shown
+        // whatever the resume is going to do.
+        QSignalSpy reloaded(&s, &WorkspaceState::tasksChanged);
+        Q_EMIT qGuiApp->applicationStateChanged(Qt::ApplicationInactive);
         Q_EMIT qGuiApp->applicationStateChanged(Qt::ApplicationActive);
-        QTRY_COMPARE(wait(s.database().getRecordedStandupDays()).first(), dateKeyOf(at(resumeAt).date()));
-        QTRY_COMPARE(s.selectedDate().date(), shown);
+        QTRY_VERIFY(!reloaded.isEmpty());
+        QCOMPARE(wait(s.database().getRecordedStandupDays()).first(), dateKeyOf(at(resumeAt).date()));
+        QCOMPARE(s.selectedDate().date(), shown);
     }
 
     void dayChangeDelay_data()
