@@ -3,6 +3,7 @@
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QDBusVariant>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -61,29 +62,45 @@ private Q_SLOTS:
         QCOMPARE(paletteBrightness(), Brightness::light);
     }
 
+    // Each row starts from the opposite fallback where it can, so only an answer read from
+    // the portal gives the expected look.
     void portalDecides_data()
     {
         QTest::addColumn<uint>("value");
+        QTest::addColumn<Brightness>("fallback");
         QTest::addColumn<Brightness>("expected");
-        QTest::newRow("prefer dark") << 1u << Brightness::dark;
-        QTest::newRow("prefer light") << 2u << Brightness::light;
-        QTest::newRow("no preference: palette") << 0u << Brightness::light;
-        QTest::newRow("unknown value: palette") << 7u << Brightness::light;
+        QTest::newRow("prefer dark over a light palette") << 1u << Brightness::light << Brightness::dark;
+        QTest::newRow("prefer light over a dark palette") << 2u << Brightness::dark << Brightness::light;
+        QTest::newRow("no preference: dark palette") << 0u << Brightness::dark << Brightness::dark;
+        QTest::newRow("no preference: light palette") << 0u << Brightness::light << Brightness::light;
+        QTest::newRow("unknown value: dark palette") << 7u << Brightness::dark << Brightness::dark;
     }
     void portalDecides()
     {
         QFETCH(uint, value);
+        QFETCH(Brightness, fallback);
         QFETCH(Brightness, expected);
+        if (fallback == Brightness::dark) {
+            QPalette dark = QApplication::palette();
+            dark.setColor(QPalette::Window, QColor(0x20, 0x20, 0x20));
+            dark.setColor(QPalette::WindowText, QColor(0xee, 0xee, 0xee));
+            QApplication::setPalette(dark);
+        }
+        const auto restore = qScopeGuard([] { QApplication::setPalette(QPalette()); });
+        QCOMPARE(paletteBrightness(), fallback);
         PortalOnBus portal(value);
         PortalAppearanceSource source;
-        if (expected == Brightness::dark) {
-            QSignalSpy changed(&source, &AppearanceSource::brightnessChanged);
-            QTRY_COMPARE(source.brightness(), Brightness::dark);
+        QCOMPARE(source.brightness(), fallback);
+        QSignalSpy changed(&source, &AppearanceSource::brightnessChanged);
+        QTRY_COMPARE(portal.portal.reads, 1);
+        if (expected != fallback) {
+            QTRY_COMPARE(source.brightness(), expected);
             QCOMPARE(changed.count(), 1);
         } else {
             // The answer comes back and changes nothing.
             QTest::qWait(100);
             QCOMPARE(source.brightness(), expected);
+            QCOMPARE(changed.count(), 0);
         }
     }
 
