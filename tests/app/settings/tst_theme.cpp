@@ -236,18 +236,34 @@ private Q_SLOTS:
         qInfo("lowest generated text contrast %.2f:1", lowest);
     }
 
-    // The design fixes both colours of these pairs, so they are measured, not required.
-    void fixedPairsAreMeasured()
+    // Both colours of on-primary on primary are fixed per theme, and some pairs cannot be read
+    // (white on amber, black on dark graphite): what is drawn there must still reach 3:1, the
+    // large-text and icon minimum, on every theme.
+    void labelOnPrimaryIsReadable_data()
     {
+        QTest::addColumn<AppTheme>("theme");
+        QTest::addColumn<Brightness>("brightness");
         for (const Brightness b : {Brightness::light, Brightness::dark}) {
-            for (int i = 0; i < appThemeCount; ++i) {
-                const ColorScheme s = buildTheme(AppTheme(i), b).scheme;
-                qInfo("%-10s %-5s onPrimary/primary %5.2f:1   primary/surface %5.2f:1",
-                      qPrintable(themeName(AppTheme(i))), qPrintable(brightnessName(b)),
-                      color::contrastRatio(s.onPrimary, s.primary),
-                      color::contrastRatio(s.primary, s.surface));
-            }
+            for (int i = 0; i < appThemeCount; ++i)
+                QTest::addRow("%s %s", qPrintable(themeName(AppTheme(i))), qPrintable(brightnessName(b)))
+                    << AppTheme(i) << b;
         }
+    }
+    void labelOnPrimaryIsReadable()
+    {
+        QFETCH(AppTheme, theme);
+        QFETCH(Brightness, brightness);
+        const AppThemeData t = buildTheme(theme, brightness);
+        const QColor label = themePalette(t).color(QPalette::HighlightedText);
+        const double ratio = color::contrastRatio(label, t.scheme.primary);
+        QVERIFY2(ratio >= 3.0,
+                 qPrintable(QStringLiteral("%1 on %2 is %3:1 (on-primary gives %4:1)")
+                                .arg(label.name(), t.scheme.primary.name())
+                                .arg(ratio, 0, 'f', 2)
+                                .arg(color::contrastRatio(t.scheme.onPrimary, t.scheme.primary), 0, 'f', 2)));
+        QVERIFY(themeStyleSheet(t).contains(
+            QStringLiteral("QPushButton[buttonStyle=\"filled\"] { background-color: ") +
+            cssColor(t.scheme.primary) + QStringLiteral("; color: ") + label.name()));
     }
 
     // The scheme keeps the fixed on-primary; only the filled button's label switches where
