@@ -63,8 +63,8 @@ private Q_SLOTS:
         QCoreApplication::setApplicationName(QStringLiteral("Quorvel"));
         const QVariantMap info = bundleInformation();
         QCOMPARE(info.value(bundleNameKey).toString(), QStringLiteral("Quorvel"));
-        QCOMPARE(info.value(bundleShortVersionKey).toString(), QStringLiteral(QUORVEL_VERSION));
-        QVERIFY(!info.value(bundleShortVersionKey).toString().isEmpty());
+        // The version the package states (packaging/…metainfo.xml): a bump changes both.
+        QCOMPARE(info.value(bundleShortVersionKey).toString(), QStringLiteral("1.0.0"));
     }
 };
 

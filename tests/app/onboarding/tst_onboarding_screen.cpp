@@ -82,7 +82,7 @@ private Q_SLOTS:
             rowTops.insert(tiles[i]->y());
             if (rows == 3) {
                 // Left to right, then the next row.
-                QCOMPARE(tiles[i]->x(), i % 2 == 0 ? 0 : tileWidth + FeatureFlowLayout::columnGap);
+                QCOMPARE(tiles[i]->x(), i % 2 == 0 ? 0 : tileWidth + 24);
                 if (i % 2 == 1)
                     QCOMPARE(tiles[i]->y(), tiles[i - 1]->y());
             } else {
@@ -91,7 +91,7 @@ private Q_SLOTS:
             if (i > 0 && tiles[i]->y() != tiles[i - 1]->y()) {
                 const int previousBottom = std::max(tiles[i - 1]->geometry().bottom(),
                                                     rows == 3 ? tiles[i - 2]->geometry().bottom() : 0);
-                QCOMPARE(tiles[i]->y() - previousBottom - 1, FeatureFlowLayout::rowGap);
+                QCOMPARE(tiles[i]->y() - previousBottom - 1, 20);
             }
         }
         QCOMPARE(int(rowTops.size()), rows);
@@ -105,7 +105,7 @@ private Q_SLOTS:
         window.show();
         auto *card = window.findChild<QWidget *>(QStringLiteral("onboardingCard"));
         auto *page = window.findChild<QWidget *>(QStringLiteral("onboardingPage"));
-        QTRY_COMPARE(card->width(), OnboardingScreen::maxCardWidth);
+        QTRY_COMPARE(card->width(), 620);
         QVERIFY(qAbs(card->geometry().center().x() - page->width() / 2) <= 1);
         QVERIFY(qAbs(card->geometry().center().y() - page->height() / 2) <= 1);
         auto *scroll = window.findChild<QScrollArea *>(QStringLiteral("onboardingScroll"));
