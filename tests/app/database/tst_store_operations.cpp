@@ -8,6 +8,9 @@
 using namespace quorvel;
 using namespace quorvel::test;
 
+using EmptyWrite = std::function<void(quorvel::AppDatabase &)>;
+Q_DECLARE_METATYPE(EmptyWrite)
+
 namespace {
 QStringList idsOf(const QList<TasksTableData> &tasks)
 {
@@ -133,15 +136,29 @@ private slots:
         QCOMPARE(await(f.store->updateTaskFields(QStringLiteral("missing"), QStringLiteral("x"))), 0);
     }
 
-    void updateTaskFieldsWithoutFieldsRunsNothing()
+    // A write with nothing to change runs no statement: while another connection holds the
+    // write lock, any statement would wait for the busy timeout and fail.
+    void writeWithNothingToChangeRunsNothing_data()
     {
+        QTest::addColumn<EmptyWrite>("write");
+        QTest::newRow("updateTaskFields without fields") << EmptyWrite(
+            [](AppDatabase &store) { QCOMPARE(await(store.updateTaskFields(QStringLiteral("a"))), 0); });
+        QTest::newRow("updateTaskPriorities without ids")
+            << EmptyWrite([](AppDatabase &store) { await(store.updateTaskPriorities({})); });
+    }
+    void writeWithNothingToChangeRunsNothing()
+    {
+        QFETCH(EmptyWrite, write);
         StoreFixture f;
-        await(f.store->createTask(newTask(QStringLiteral("a"), QStringLiteral("2025-03-02"), 0)));
+        await(f.store->createTask(newTask(QStringLiteral("a"), QStringLiteral("2025-03-02"), 3)));
+        await(f.store->createTask(newTask(QStringLiteral("b"), QStringLiteral("2025-03-02"), 5)));
+        const auto before = await(f.store->getAllTasks());
         RawDb raw(f.path());
-        // While another connection holds the write lock, any statement would wait or fail.
         QVERIFY(raw.exec(QStringLiteral("BEGIN EXCLUSIVE")));
-        QCOMPARE(await(f.store->updateTaskFields(QStringLiteral("a"))), 0);
+        write(*f.store);
         QVERIFY(raw.exec(QStringLiteral("ROLLBACK")));
+        QCOMPARE(raw.allTasks(), before);
+        QCOMPARE(await(f.store->getAllTasks()), before);
     }
 
     void updateTaskPrioritiesRenumbersInListOrder()
@@ -160,7 +177,6 @@ private slots:
                                      {QStringLiteral("other"), QStringLiteral("1")},
                                      {QStringLiteral("rest"), QStringLiteral("4")}}));
         QCOMPARE(await(f.store->getAllTasks()), raw.allTasks());
-        await(f.store->updateTaskPriorities({}));
     }
 
     void updateTaskPrioritiesRollsBackOnFailure()
