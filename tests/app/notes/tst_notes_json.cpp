@@ -2,6 +2,7 @@
 
 #include "notes/notes_json.h"
 #include "notes_builders.h"
+#include "quorvel/testing/growth.h"
 
 using namespace quorvel;
 
@@ -208,26 +209,43 @@ private Q_SLOTS:
         QVERIFY(!fromRichJson(json));
     }
 
-    // Hundreds of thousands of operations: reading must stay linear in their number.
+    // Hundreds of thousands of operations: reading must stay linear in their number, so four
+    // times the operations may cost about four times as much, never sixteen.
     void largeDocumentRoundTrip()
     {
-        QList<NotesLine> lines;
-        for (int i = 0; i < 100000; ++i)
-            lines.append(
-                line({run("item "), run(QString::number(i), {flag("b")})}, block(i % 2 ? "ul" : "ol")));
-        const NotesDocument doc = document(lines);
-        const std::optional<NotesDocument> back = fromRichJson(toRichJson(doc));
-        QVERIFY(back);
-        QVERIFY(*back == doc);
+        const testing::Growth growth = testing::growth(
+            [](int n, const std::function<void()> &start) {
+                QList<NotesLine> lines;
+                for (int i = 0; i < n; ++i)
+                    lines.append(line({run("item "), run(QString::number(i), {flag("b")})},
+                                      block(i % 2 ? "ul" : "ol")));
+                const NotesDocument doc = document(lines);
+                const QString json = toRichJson(doc);
+                start();
+                const std::optional<NotesDocument> back = fromRichJson(json);
+                QVERIFY(back);
+                QVERIFY(*back == doc);
+            },
+            25000);
+        qInfo("%s", qPrintable(growth.describe()));
+        QVERIFY2(growth.linear(), qPrintable(growth.describe()));
     }
 
-    void wideEmbedObjectIsRefusedQuickly()
+    void wideEmbedObjectIsRefusedInLinearTime()
     {
-        QString fields;
-        for (int i = 0; i < 200000; ++i)
-            fields += QStringLiteral(",\"k%1\":0").arg(i);
-        QVERIFY(!fromRichJson(QStringLiteral(R"([{"insert":{"_type":"x","_inline":true)") + fields +
-                              QStringLiteral("}}]")));
+        const testing::Growth growth = testing::growth(
+            [](int n, const std::function<void()> &start) {
+                QString fields;
+                for (int i = 0; i < n; ++i)
+                    fields += QStringLiteral(",\"k%1\":0").arg(i);
+                const QString json = QStringLiteral(R"([{"insert":{"_type":"x","_inline":true)") + fields +
+                                     QStringLiteral("}}]");
+                start();
+                QVERIFY(!fromRichJson(json));
+            },
+            50000);
+        qInfo("%s", qPrintable(growth.describe()));
+        QVERIFY2(growth.linear(), qPrintable(growth.describe()));
     }
 };
 

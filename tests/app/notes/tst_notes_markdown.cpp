@@ -2,6 +2,7 @@
 
 #include "notes/notes_markdown.h"
 #include "notes_builders.h"
+#include "quorvel/testing/growth.h"
 
 using namespace quorvel;
 
@@ -194,27 +195,40 @@ private Q_SLOTS:
         QCOMPARE(fromMarkdown(toMarkdown(doc).trimmed()), doc);
     }
 
-    // Hostile notes: a quadratic reader or a recursive one would hang or crash here.
-    void hostileInputFinishes_data()
+    // Hostile notes: a recursive reader would crash here, and a quadratic one would take four
+    // times as long on four times the input.
+    void hostileInputStaysLinear_data()
     {
-        QTest::addColumn<QString>("markdown");
-        const int n = 100000;
+        // Each note is head n times, then middle, then tail n times.
+        QTest::addColumn<QString>("head");
+        QTest::addColumn<QString>("middle");
+        QTest::addColumn<QString>("tail");
         QTest::newRow("deep nesting")
-            << QStringLiteral("*_~~").repeated(n) + QStringLiteral("x") + QStringLiteral("~~_*").repeated(n);
-        QTest::newRow("unclosed openers") << QStringLiteral("**a _b ~~c [d `").repeated(n);
+            << QStringLiteral("*_~~") << QStringLiteral("x") << QStringLiteral("~~_*");
+        QTest::newRow("unclosed openers") << QStringLiteral("**a _b ~~c [d `") << QString() << QString();
         QTest::newRow("brackets without links")
-            << QStringLiteral("[").repeated(n) + QStringLiteral("a](b") + QStringLiteral(" ").repeated(n);
-        QTest::newRow("address runs") << QStringLiteral("[a](b(").repeated(n);
-        QTest::newRow("titles") << QStringLiteral("[a](b \"").repeated(n);
-        QTest::newRow("long line of marks") << QStringLiteral("*").repeated(4 * n);
-        QTest::newRow("many short lines") << QStringLiteral("> * **a** _b_\n").repeated(n);
+            << QStringLiteral("[") << QStringLiteral("a](b") << QStringLiteral(" ");
+        QTest::newRow("address runs") << QStringLiteral("[a](b(") << QString() << QString();
+        QTest::newRow("titles") << QStringLiteral("[a](b \"") << QString() << QString();
+        QTest::newRow("long line of marks") << QStringLiteral("****") << QString() << QString();
+        QTest::newRow("many short lines") << QStringLiteral("> * **a** _b_\n") << QString() << QString();
     }
-    void hostileInputFinishes()
+    void hostileInputStaysLinear()
     {
-        QFETCH(QString, markdown);
-        const NotesDocument doc = fromMarkdown(markdown);
-        QVERIFY(!doc.lines.isEmpty());
-        QVERIFY(!toMarkdown(doc).isEmpty());
+        QFETCH(QString, head);
+        QFETCH(QString, middle);
+        QFETCH(QString, tail);
+        const testing::Growth growth = testing::growth(
+            [&](int n, const std::function<void()> &start) {
+                const QString markdown = head.repeated(n) + middle + tail.repeated(n);
+                start();
+                const NotesDocument doc = fromMarkdown(markdown);
+                QVERIFY(!doc.lines.isEmpty());
+                QVERIFY(!toMarkdown(doc).isEmpty());
+            },
+            25000);
+        qInfo("%s", qPrintable(growth.describe()));
+        QVERIFY2(growth.linear(), qPrintable(growth.describe()));
     }
 };
 
