@@ -1,5 +1,6 @@
 // The store's reads and writes on generated histories, each beside the floor: a raw
-// prepared-statement loop reading the same rows into plain structs.
+// prepared-statement loop reading the same rows into plain structs, once as a straightforward
+// implementation would (SQLite's sorter, default settings) and once doing what the store does.
 //
 // Counters: ui_max_gap_ms is the longest the UI thread went without running its event loop
 // during the case (a 1 ms timer watches it), ui_max_busy_ms the most CPU time it spent
@@ -21,6 +22,7 @@
 #include <sqlite3.h>
 #include <sys/resource.h>
 
+#include <algorithm>
 #include <atomic>
 #include <map>
 #include <string>
@@ -87,6 +89,7 @@ std::string column(sqlite3_stmt *s, int i)
     return text ? std::string(text, size_t(sqlite3_column_bytes(s, i))) : std::string();
 }
 
+// The naive floor: what a straightforward read costs, SQLite sorting with default settings.
 void BM_Floor_RawRead(benchmark::State &state)
 {
     const auto &file = history(state.range(0));
@@ -111,6 +114,53 @@ void BM_Floor_RawRead(benchmark::State &state)
         state.counters["rows"] = double(rows.size());
     }
     sqlite3_close(db);
+    state.counters["peak_rss_mb"] = peakRssMb();
+}
+
+// The tight floor: what the store's read does, done plainly. The same connection settings
+// (64 MB cache, 1 GB memory map), the same untimed warm-up (a quick check through the same
+// connection, as the opening runs), a scan in rowid order and a stable sort of positions by
+// day (newest first) and priority; ties keep rowid order. Plain structs of std::string.
+void BM_Floor_RowidScanSorted(benchmark::State &state)
+{
+    const auto &file = history(state.range(0));
+    for (auto _ : state) {
+        state.PauseTiming();
+        sqlite3 *db = nullptr;
+        sqlite3_open_v2(file.path.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr);
+        for (const char *pragma : {"PRAGMA temp_store = MEMORY", "PRAGMA cache_size = -65536",
+                                   "PRAGMA mmap_size = 1073741824", "PRAGMA quick_check(1)"})
+            sqlite3_exec(db, pragma, nullptr, nullptr, nullptr);
+        state.ResumeTiming();
+        sqlite3_stmt *s = nullptr;
+        sqlite3_prepare_v2(db,
+                           "SELECT id, title, date_created, date_assigned, date_worked_on, is_completed, "
+                           "is_locked, is_blocker, notes, rich_notes, priority, project_id FROM tasks_table "
+                           "ORDER BY rowid",
+                           -1, &s, nullptr);
+        std::vector<PlainTask> rows;
+        while (sqlite3_step(s) == SQLITE_ROW)
+            rows.push_back({column(s, 0), column(s, 1), column(s, 2), column(s, 3), column(s, 4),
+                            sqlite3_column_int(s, 5) != 0, sqlite3_column_int(s, 6) != 0,
+                            sqlite3_column_int(s, 7) != 0, column(s, 8), column(s, 9),
+                            sqlite3_column_int64(s, 10), column(s, 11)});
+        sqlite3_finalize(s);
+        std::vector<quint32> order(rows.size());
+        for (size_t i = 0; i < order.size(); ++i)
+            order[i] = quint32(i);
+        std::stable_sort(order.begin(), order.end(), [&rows](quint32 a, quint32 b) {
+            const int days = rows[a].dateAssigned.compare(rows[b].dateAssigned);
+            if (days != 0)
+                return days > 0;
+            return rows[a].priority < rows[b].priority;
+        });
+        benchmark::DoNotOptimize(order.data());
+        state.PauseTiming();
+        state.counters["rows"] = double(rows.size());
+        rows.clear();
+        sqlite3_close(db);
+        state.ResumeTiming();
+    }
     state.counters["peak_rss_mb"] = peakRssMb();
 }
 
@@ -290,6 +340,7 @@ void sizes(benchmark::internal::Benchmark *b)
 
 BENCHMARK(BM_Floor_UiGapWhileAThreadSpins)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_Floor_RawRead)->Apply(sizes)->Iterations(3);
+BENCHMARK(BM_Floor_RowidScanSorted)->Apply(sizes)->Iterations(3);
 BENCHMARK(BM_GetAllTasks_Cold)->Apply(sizes)->Iterations(3);
 BENCHMARK(BM_Open)->Apply(sizes)->Iterations(3);
 BENCHMARK(BM_GetAllTasks_AfterWrite)->Apply(sizes)->Iterations(10);

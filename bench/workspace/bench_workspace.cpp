@@ -17,6 +17,7 @@
 
 #include <memory>
 #include <set>
+#include <unordered_map>
 
 #include "history_generator.h"
 #include "quorvel/toolkit/messenger.h"
@@ -115,7 +116,8 @@ Fixture &fixtureFor(qint64 rows)
 
 using bench::UiWatch;
 
-// Floor of deriving: one plain pass over the list that picks the day's rows of the project.
+// The naive floor of deriving: one plain pass over the list that picks the day's rows of the
+// project (what deriving on every read, without any index, would cost each time).
 void BM_Floor_DeriveScan(benchmark::State &state)
 {
     Fixture &f = fixtureFor(sizeFromArg(state));
@@ -136,6 +138,83 @@ void BM_Floor_DeriveScan(benchmark::State &state)
         benchmark::DoNotOptimize(dates);
     }
     state.counters["rows"] = double(tasks.size());
+}
+
+// The tight floor of deriving: the same work per day run as ours, done plainly. What is known
+// of a day (its date, the projects present) is kept by the identity of the day's shared rows;
+// the lists alternate between two that differ in one day, as after a write; the selected day
+// is found by binary search and its rows picked; the project's days are collected.
+void BM_Floor_DeriveDayRuns(benchmark::State &state)
+{
+    Fixture &f = fixtureFor(sizeFromArg(state));
+    const TaskList before = f.state->tasks();
+    TaskList after = before;
+    after.replace(0, after.at(0).copyWith(QStringLiteral("renamed")));
+    const QString key = f.state->dateKey();
+    const QString project = f.state->selectedProjectId();
+    struct Known {
+        QDate date;
+        std::vector<QString> projects;
+    };
+    std::unordered_map<const void *, Known> known;
+    bool flip = false;
+    for (auto _ : state) {
+        const TaskList &tasks = flip ? after : before;
+        flip = !flip;
+        std::unordered_map<const void *, Known> next;
+        next.reserve(size_t(tasks.dayCount()));
+        QList<QDate> dates;
+        for (qsizetype d = 0; d < tasks.dayCount(); ++d) {
+            const TaskList::Day &rows = tasks.day(d);
+            auto it = known.find(rows.constData());
+            Known facts;
+            if (it != known.end()) {
+                facts = std::move(it->second);
+            } else {
+                facts.date = QDate::fromString(rows.constFirst().dateAssigned, QStringLiteral("yyyy-MM-dd"));
+                for (const TasksTableData &row : rows) {
+                    if (std::find(facts.projects.cbegin(), facts.projects.cend(), row.projectId) ==
+                        facts.projects.cend())
+                        facts.projects.push_back(row.projectId);
+                }
+            }
+            if (std::find(facts.projects.cbegin(), facts.projects.cend(), project) != facts.projects.cend())
+                dates.append(facts.date);
+            next.emplace(rows.constData(), std::move(facts));
+        }
+        known = std::move(next);
+        QList<TasksTableData> day;
+        QList<TasksTableData> blockers;
+        if (const qsizetype d = tasks.findDay(key); d >= 0) {
+            for (const TasksTableData &row : tasks.day(d)) {
+                if (row.projectId == project)
+                    (row.isBlocker ? blockers : day).append(row);
+            }
+        }
+        benchmark::DoNotOptimize(day);
+        benchmark::DoNotOptimize(blockers);
+        benchmark::DoNotOptimize(dates);
+    }
+}
+
+// Ours from a fresh index every time: nothing known of any day beforehand.
+void BM_Derive_FreshIndex(benchmark::State &state)
+{
+    Fixture &f = fixtureFor(sizeFromArg(state));
+    const TaskList &tasks = f.state->tasks();
+    const QString key = f.state->dateKey();
+    const QString project = f.state->selectedProjectId();
+    const QDate today = f.clock->current.date();
+    for (auto _ : state) {
+        TaskIndex index;
+        index.rebuild(&tasks);
+        auto day = index.rowsFor(key, project, false);
+        auto blockers = index.rowsFor(key, project, true);
+        auto dates = index.datesOf(project, today);
+        benchmark::DoNotOptimize(day);
+        benchmark::DoNotOptimize(blockers);
+        benchmark::DoNotOptimize(dates);
+    }
 }
 
 // Ours: rebuilding the index for a new list, then both sections and the sidebar's dates. The
@@ -326,7 +405,9 @@ void sizes(benchmark::internal::Benchmark *b)
 } // namespace
 
 BENCHMARK(BM_Floor_DeriveScan)->Apply(sizes);
+BENCHMARK(BM_Floor_DeriveDayRuns)->Apply(sizes);
 BENCHMARK(BM_Derive)->Apply(sizes);
+BENCHMARK(BM_Derive_FreshIndex)->Apply(sizes);
 BENCHMARK(BM_ReloadDerive)->Apply(sizes);
 BENCHMARK(BM_Cycle_ToggleReloadDerive)->Apply(sizes)->Iterations(20);
 BENCHMARK(BM_Floor_SearchPreLowered)->Apply(sizes);
