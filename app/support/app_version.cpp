@@ -15,6 +15,10 @@ QCoro::Task<QString> AppVersion::getVersionInfo() const
     try {
         answer = co_await channel.invokeMethod(QStringLiteral("getVersionInfo"));
     } catch (const toolkit::ChannelError &e) {
+        // Only the host's own error answer is shown as text; a call that never got an
+        // answer is the caller's to handle.
+        if (!e.isErrorAnswer())
+            throw;
         const QString message = e.message().isValid() ? e.message().toString() : QStringLiteral("null");
         co_return QStringLiteral("Failed to get version info: ") + message;
     }

@@ -18,7 +18,7 @@ public:
 
     // The host's version line. An error answer becomes "Failed to get version info: " and
     // its message; any other failure (missing channel or method, an answer that is not
-    // text) reaches the caller.
+    // text, the channel closed before answering) reaches the caller.
     QCoro::Task<QString> getVersionInfo() const;
 
 private:

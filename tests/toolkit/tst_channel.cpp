@@ -19,6 +19,7 @@ struct Outcome {
     QVariant value;
     QString code;
     QVariant message;
+    bool errorAnswer = false; // the other side answered with the error
     QThread *resumedOn = nullptr;
 };
 
@@ -32,6 +33,7 @@ QCoro::Task<Outcome> call(MethodChannel channel, QString method, QVariant argume
         out.kind = QStringLiteral("channel-error");
         out.code = e.code();
         out.message = e.message();
+        out.errorAnswer = e.isErrorAnswer();
     } catch (const MissingPluginError &) {
         out.kind = QStringLiteral("missing");
     } catch (const MalformedAnswerError &) {
@@ -119,6 +121,7 @@ private Q_SLOTS:
         QCOMPARE(out.value, value);
         QCOMPARE(out.code, code);
         QCOMPARE(out.message, message);
+        QCOMPARE(out.errorAnswer, kind == QLatin1String("channel-error"));
     }
 
     void callReachesHandlerWithNameAndArgument()
@@ -222,6 +225,24 @@ private Q_SLOTS:
         const Outcome out = QCoro::waitFor(std::move(task));
         QCOMPARE(out.kind, QStringLiteral("channel-error"));
         QCOMPARE(out.code, QStringLiteral("channel-closed"));
+        QVERIFY(!out.errorAnswer);
+    }
+
+    void unencodableArgumentIsNeverSent()
+    {
+        Messenger messenger;
+        int calls = 0;
+        MethodChannel(messenger, channelName)
+            .setMethodCallHandler([&calls](const MethodCall &, MethodResult r) {
+                ++calls;
+                r.success();
+            });
+        const QVariantMap arguments{{QStringLiteral("when"), QDateTime::currentDateTime()}};
+        const Outcome out = callNow(messenger, QStringLiteral("x"), arguments);
+        QCOMPARE(out.kind, QStringLiteral("channel-error"));
+        QCOMPARE(out.code, QStringLiteral("encoding-failed"));
+        QVERIFY(!out.errorAnswer);
+        QCOMPARE(calls, 0);
     }
 
     void unencodableAnswerBecomesAnError()

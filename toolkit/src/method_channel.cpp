@@ -23,11 +23,12 @@ std::string describe(const QString &code, const QVariant &message)
 
 } // namespace
 
-ChannelError::ChannelError(QString code, QVariant message, QVariant details)
+ChannelError::ChannelError(QString code, QVariant message, QVariant details, Origin origin)
     : std::runtime_error(describe(code, message))
     , m_code(std::move(code))
     , m_message(std::move(message))
     , m_details(std::move(details))
+    , m_origin(origin)
 {
 }
 
@@ -160,7 +161,8 @@ QCoro::Task<QVariant> MethodChannel::invokeMethod(const QString &method, const Q
         try {
             encoded = MethodCodec::encodeMethodCall({methodName, arguments});
         } catch (const CodecError &e) {
-            throw ChannelError(QStringLiteral("encoding-failed"), QString::fromUtf8(e.what()), {});
+            throw ChannelError(QStringLiteral("encoding-failed"), QString::fromUtf8(e.what()), {},
+                               ChannelError::Origin::channel);
         }
         messenger->send(channel, encoded, [slot](std::optional<QByteArray> reply) {
             if (reply)
@@ -176,7 +178,8 @@ QCoro::Task<QVariant> MethodChannel::invokeMethod(const QString &method, const Q
         throw MissingPluginError(channel, methodName);
     case PendingReply::Kind::dropped:
         throw ChannelError(QStringLiteral("channel-closed"),
-                           QStringLiteral("The channel closed before answering"), {});
+                           QStringLiteral("The channel closed before answering"), {},
+                           ChannelError::Origin::channel);
     case PendingReply::Kind::answer:
         break;
     }

@@ -1,6 +1,8 @@
 #include <QCoro/QCoroTask>
 #include <QTest>
 
+#include <optional>
+
 #include "../services/fake_host.h"
 #include "support/app_version.h"
 
@@ -17,6 +19,8 @@ QCoro::Task<QString> outcome(AppVersion version)
         text = QStringLiteral("<missing>");
     } catch (const MalformedAnswerError &) {
         text = QStringLiteral("<malformed>");
+    } catch (const ChannelError &e) {
+        text = QStringLiteral("<channel failed: ") + e.code() + QLatin1Char('>');
     }
     co_return text;
 }
@@ -64,6 +68,20 @@ private Q_SLOTS:
     {
         Messenger messenger;
         QCOMPARE(QCoro::waitFor(outcome(AppVersion(messenger))), QStringLiteral("<missing>"));
+    }
+
+    // The channel went away before the host answered: no answer is no error answer, so the
+    // caller sees the failure instead of a version text.
+    void channelClosedBeforeTheAnswerReachesTheCaller()
+    {
+        auto *messenger = new Messenger;
+        std::optional<MethodResult> held;
+        MethodChannel(*messenger, AppVersion::channelName)
+            .setMethodCallHandler([&held](const MethodCall &, MethodResult result) { held = result; });
+        auto task = outcome(AppVersion(*messenger));
+        delete messenger;
+        held.reset();
+        QCOMPARE(QCoro::waitFor(std::move(task)), QStringLiteral("<channel failed: channel-closed>"));
     }
 };
 

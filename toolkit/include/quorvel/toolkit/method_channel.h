@@ -18,8 +18,14 @@ namespace quorvel::toolkit {
 // Failures of a channel call, raised in the calling coroutine.
 class QUORVEL_TOOLKIT_EXPORT ChannelError : public std::runtime_error {
 public:
-    ChannelError(QString code, QVariant message, QVariant details);
+    // Who failed the call: the other side answered with an error, or the call never got an
+    // answer at all (it could not be sent, or the channel closed first).
+    enum class Origin { answer, channel };
+
+    ChannelError(QString code, QVariant message, QVariant details, Origin origin = Origin::answer);
     const QString &code() const { return m_code; }
+    Origin origin() const { return m_origin; }
+    bool isErrorAnswer() const { return m_origin == Origin::answer; }
     // Null (invalid QVariant) when the error carried no message.
     const QVariant &message() const { return m_message; }
     const QVariant &details() const { return m_details; }
@@ -28,6 +34,7 @@ private:
     QString m_code;
     QVariant m_message;
     QVariant m_details;
+    Origin m_origin;
 };
 
 class QUORVEL_TOOLKIT_EXPORT MissingPluginError : public std::runtime_error {
