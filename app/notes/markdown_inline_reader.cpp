@@ -149,12 +149,12 @@ private:
             return false;
         if (k == backtick || k == bracketParen)
             return true;
-        // A closing emphasis mark never follows a space.
+        // A closing emphasis mark never follows a space, nor starts inside a run of its own
+        // marks ("a * b ** c" stays text). It may start one: in "*a**b*" the "*" after "a"
+        // closes, and "**" or a second "*" begins after it.
         if (p == 0 || isSpace(at(p - 1)))
             return false;
-        if (k == star || k == underscore) // a lone mark, not part of a longer run
-            return at(p - 1) != t[0] && at(p + 1) != t[0];
-        if (k == twoStars || k == twoUnderscores || k == tildes)
+        if (k == star || k == underscore || k == twoStars || k == twoUnderscores || k == tildes)
             return at(p - 1) != t[0];
         return true;
     }

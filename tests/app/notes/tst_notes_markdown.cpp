@@ -161,6 +161,19 @@ private Q_SLOTS:
                                run(" ", {flag("b")}), run("l", {flag("b"), text("a", "u")}),
                                run(" ", {flag("b")}), run("c", {flag("b"), flag("c")}), run(" "),
                                run("x ", {flag("s")}), run("y", {flag("s"), flag("i")})})});
+        QTest::newRow("one mark closes at the first mark after its text")
+            << QStringLiteral("*a**b* _c__d_")
+            << document({line({run("ab", {flag("i")}), run(" "), run("cd", {flag("i")})})});
+        QTest::newRow("one mark closes against a run of three")
+            << QStringLiteral("*a***b** _c___d__")
+            << document({line({run("a", {flag("i")}), run("b", {flag("b")}), run(" "), run("c", {flag("i")}),
+                               run("d", {flag("b")})})});
+        // Kept against the bare rule (link text plain): this is how our own writer puts a
+        // mark that starts with a link, and GitHub reads it the same way.
+        QTest::newRow("marks read inside link text")
+            << QStringLiteral("[**x**](u) [a _b_](v)")
+            << document({line({run("x", {text("a", "u"), flag("b")}), run(" "), run("a ", {text("a", "v")}),
+                               run("b", {text("a", "v"), flag("i")})})});
         QTest::newRow("unclosed marks stay text")
             << QStringLiteral("a * b ** c ` d [e] (f) ~~") << document({line("a * b ** c ` d [e] (f) ~~")});
     }
