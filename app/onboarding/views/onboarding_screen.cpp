@@ -35,7 +35,7 @@ constexpr FeatureText features[] = {
     {"folder", "Organised by project",
      "Keep each project\u2019s tasks, dates, and progress neatly separated."},
     {"timer", "Focus and progress", "Use the Pomodoro timer and analytics to understand how work gets done."},
-    {"lock", "Private. No account needed.", "Start immediately. Your work stays stored locally on this Mac."},
+    {"lock", "Private. No account needed.", "Start immediately. Your work stays stored locally on this computer."},
 };
 
 QLabel *label(const QString &text, TextStyleId style, QWidget *parent)

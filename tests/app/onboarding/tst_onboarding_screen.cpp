@@ -143,7 +143,7 @@ private Q_SLOTS:
             {"timer", "Focus and progress",
              "Use the Pomodoro timer and analytics to understand how work gets done."},
             {"lock", "Private. No account needed.",
-             "Start immediately. Your work stays stored locally on this Mac."},
+             "Start immediately. Your work stays stored locally on this computer."},
         };
         const QList<Feature *> tiles = tilesOf(shown.screen);
         QCOMPARE(tiles.size(), 6);
