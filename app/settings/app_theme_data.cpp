@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "settings/color_math.h"
 #include "settings/settings_provider.h"
 
 namespace quorvel {
@@ -80,6 +81,11 @@ QColor AppThemeData::selectedRowBackground() const
     QColor c = seed;
     c.setAlphaF(float(metrics.selectedRowOpacity));
     return c;
+}
+
+QColor AppThemeData::onFilledButton() const
+{
+    return color::readableOn(scheme.primary, scheme.onPrimary, 3.0);
 }
 
 AppThemeData buildTheme(AppTheme theme, Brightness brightness)

@@ -88,6 +88,9 @@ struct AppThemeData {
     Brightness brightness() const { return scheme.brightness; }
     // Background of a selected list row: the seed at the selection opacity.
     QColor selectedRowBackground() const;
+    // Label and icon colour of a filled (accent) button: on-primary, unless it fails even
+    // the 3:1 of bold text on the primary colour; then black or white, whichever reads.
+    QColor onFilledButton() const;
 };
 
 // The complete theme for one brightness from the current settings (only the palette

@@ -8,7 +8,9 @@
 // Icons are glyphs of the Material Icons font, named as in that font ("folder",
 // "arrow_forward", "check_circle"...), drawn in the colour a theme gives:
 //
-//   button->setIcon(icons::icon(QStringLiteral("add"), theme.scheme.onPrimary, 18));
+//   button->setIcon(icons::icon(QStringLiteral("add"), theme.scheme.onSurfaceVariant, 18));
+//
+// An icon on a filled button takes the button label's colour, theme.onFilledButton().
 //
 // Re-tint on ThemeProvider::changed. Without the font every icon is an empty
 // transparent image of the requested size, so layouts stay put.

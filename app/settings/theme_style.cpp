@@ -289,9 +289,8 @@ QString themeStyleSheet(const AppThemeData &theme)
                .arg(m.borderWidth)
                .arg(menuBorder, hover);
 
-    // Buttons: compact, no press ripple. Filled is the accent; unset is outlined. The label
-    // keeps the scheme's on-primary unless it fails even the 3:1 of bold text on the seed.
-    const QColor onAccent = color::readableOn(s.primary, s.onPrimary, 3.0);
+    // Buttons: compact, no press ripple. Filled is the accent; unset is outlined.
+    const QColor onAccent = theme.onFilledButton();
     css += QStringLiteral("QPushButton { background-color: transparent; color: %1; border: %2px solid %3; "
                           "border-radius: %4px; padding: 5px 12px; }\n"
                           "QPushButton:hover { background-color: %5; }\n"

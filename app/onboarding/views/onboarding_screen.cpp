@@ -35,7 +35,8 @@ constexpr FeatureText features[] = {
     {"folder", "Organised by project",
      "Keep each project\u2019s tasks, dates, and progress neatly separated."},
     {"timer", "Focus and progress", "Use the Pomodoro timer and analytics to understand how work gets done."},
-    {"lock", "Private. No account needed.", "Start immediately. Your work stays stored locally on this computer."},
+    {"lock", "Private. No account needed.",
+     "Start immediately. Your work stays stored locally on this computer."},
 };
 
 QLabel *label(const QString &text, TextStyleId style, QWidget *parent)
@@ -156,7 +157,8 @@ OnboardingScreen::OnboardingScreen(std::function<void()> onGetStarted, const The
 
 void OnboardingScreen::tint()
 {
-    m_getStarted->setIcon(icons::icon(QStringLiteral("arrow_forward"), m_theme.current().scheme.onPrimary,
+    // The label's own colour: on-primary can be unreadable on the accent.
+    m_getStarted->setIcon(icons::icon(QStringLiteral("arrow_forward"), m_theme.current().onFilledButton(),
                                       m_getStarted->iconSize().width()));
 }
 

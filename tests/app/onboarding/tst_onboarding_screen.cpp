@@ -175,6 +175,39 @@ private Q_SLOTS:
         QCOMPARE(inkOf(), shown.root.theme.dark().scheme.onSurfaceVariant.rgb());
     }
 
+    // The arrow is drawn in the colour of the label beside it, also where the theme's
+    // on-primary colour cannot be read on the accent and the label turns black or white.
+    void getStartedArrowMatchesItsLabel_data()
+    {
+        QTest::addColumn<int>("theme");
+        QTest::addColumn<bool>("dark");
+        QTest::newRow("graphite, light") << int(AppTheme::graphite) << false;
+        QTest::newRow("graphite, dark: black fails on #242424") << int(AppTheme::graphite) << true;
+        QTest::newRow("burgundy, dark") << int(AppTheme::burgundy) << true;
+        QTest::newRow("amber, light: white fails on amber") << int(AppTheme::amber) << false;
+    }
+    void getStartedArrowMatchesItsLabel()
+    {
+        QFETCH(int, theme);
+        QFETCH(bool, dark);
+        if (!icons::available())
+            QSKIP("the icon font is not installed");
+        ShownScreen shown;
+        shown.root.settings.updateTheme(AppTheme(theme));
+        shown.root.appearance.setBrightness(dark ? Brightness::dark : Brightness::light);
+        auto *button = shown.screen->findChild<QPushButton *>(QStringLiteral("getStartedButton"));
+        button->ensurePolished();
+        const QImage arrow =
+            button->icon().pixmap(button->iconSize()).toImage().convertToFormat(QImage::Format_ARGB32);
+        QRgb ink = 0;
+        for (int y = 0; y < arrow.height() && !ink; ++y)
+            for (int x = 0; x < arrow.width() && !ink; ++x)
+                if (qAlpha(arrow.pixel(x, y)) == 255)
+                    ink = QColor(arrow.pixel(x, y)).rgb();
+        QVERIFY(ink);
+        QCOMPARE(QColor(ink), button->palette().color(QPalette::ButtonText));
+    }
+
     void getStartedRunsTheActionOnly()
     {
         testing::ThemedRoot root;
