@@ -1,5 +1,6 @@
 #include "platform/settings_preferences.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -50,6 +51,24 @@ bool looksLikeText(const QString &path)
     return !decoder.hasError();
 }
 
+// Renames `path` to a free name beside it; returns that name, or an empty text.
+QString setAside(const QString &path)
+{
+    const QString stem = path + QStringLiteral(".damaged-") +
+                         QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
+    for (int n = 1; n < 100; ++n) {
+        const QString candidate = n == 1 ? stem : stem + QLatin1Char('-') + QString::number(n);
+        // QFile::rename never replaces an existing file.
+        if (QFile::exists(candidate))
+            continue;
+        if (!QFile::rename(path, candidate))
+            return {};
+        fsyncPath(QFileInfo(path).absolutePath());
+        return candidate;
+    }
+    return {};
+}
+
 } // namespace
 
 std::shared_ptr<SettingsPreferences> SettingsPreferences::open()
@@ -64,12 +83,25 @@ SettingsPreferences::SettingsPreferences(QString filePath)
     : m_filePath(std::move(filePath))
     , m_settings(std::make_unique<QSettings>(m_filePath, QSettings::IniFormat))
 {
-    if (m_settings->status() != QSettings::NoError || !looksLikeText(m_filePath)) {
-        m_unreadable = true;
+    if (m_settings->status() == QSettings::NoError && looksLikeText(m_filePath))
+        return;
+    // Its bytes are kept under a new name for whoever wants to look at them; a fresh file
+    // takes its place, so what the person chooses from now on is kept again.
+    m_settings.reset();
+    const QString aside = setAside(m_filePath);
+    if (!aside.isEmpty()) {
         qCWarning(lcPreferences).noquote()
-            << "The preferences file" << m_filePath
-            << "could not be read; it is left as it is and Quorvel runs on default settings.";
+            << "The preferences file" << m_filePath << "could not be read; it was set aside as" << aside
+            << "and Quorvel starts on default settings.";
+        m_settings = std::make_unique<QSettings>(m_filePath, QSettings::IniFormat);
+        return;
     }
+    // Where it cannot be moved it is never written over either.
+    m_unreadable = true;
+    m_settings = std::make_unique<QSettings>(m_filePath, QSettings::IniFormat);
+    qCWarning(lcPreferences).noquote()
+        << "The preferences file" << m_filePath
+        << "could not be read nor set aside; it is left as it is and Quorvel runs on default settings.";
 }
 
 std::optional<bool> SettingsPreferences::boolValue(const QString &key) const

@@ -14,7 +14,8 @@ namespace quorvel::host {
 // QSettings alone can replace a good file with a truncated one on a full disk and still
 // report success, and overwrites a file it could not parse. So every write goes to a
 // temporary file that is synced, read back and checked before it atomically replaces the
-// real one; a file that did not parse is never written at all.
+// real one. A file that did not parse is never written: it is renamed aside
+// ("Quorvel.conf.damaged-<time>") and a fresh file is used in its place.
 class SettingsPreferences final : public toolkit::Preferences {
 public:
     // The standard location for this user.
@@ -28,8 +29,8 @@ public:
     void setInt(const QString &key, qint64 value) override;
 
     const QString &filePath() const { return m_filePath; }
-    // True when the file exists but could not be read: it is kept as it is, and writes are
-    // refused so it is never replaced.
+    // True when the file could not be read and could not be set aside either: it is kept
+    // as it is, and writes are refused so it is never replaced.
     bool isReadOnlyBecauseUnreadable() const { return m_unreadable; }
 
 private:

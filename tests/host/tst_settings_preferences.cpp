@@ -1,4 +1,6 @@
+#include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -73,25 +75,41 @@ private Q_SLOTS:
         QCOMPARE(prefs.intValue(QStringLiteral("settings_fontSize")), std::nullopt);
     }
 
-    void unreadableFileIsNeverOverwritten_data()
+    // A file that cannot be read is moved aside untouched, once, and a fresh file takes its
+    // place: the person starts on defaults and what they choose is kept again.
+    void unreadableFileIsSetAsideAndAFreshOneUsed_data()
     {
         QTest::addColumn<QByteArray>("bytes");
         QTest::newRow("unterminated section") << QByteArray("[General\nsettings_theme=3\n");
         QTest::newRow("binary") << QByteArray("\xff\xfe\x00garbage", 10);
+        QTest::newRow("one Latin-1 byte")
+            << QByteArray("[General]\nhasCompletedOnboarding=true\nname=caf\xe9\n");
+        QTest::newRow("trailing NUL") << QByteArray("[General]\nhasCompletedOnboarding=true\n\0", 40);
     }
-    void unreadableFileIsNeverOverwritten()
+    void unreadableFileIsSetAsideAndAFreshOneUsed()
     {
         QFETCH(QByteArray, bytes);
         QTemporaryDir dir;
-        const QString path = dir.filePath(QStringLiteral("p.conf"));
+        const QString path = dir.filePath(QStringLiteral("Quorvel.conf"));
         writeAll(path, bytes);
 
-        SettingsPreferences prefs(path);
-        QVERIFY(prefs.isReadOnlyBecauseUnreadable());
-        QCOMPARE(prefs.intValue(QStringLiteral("settings_theme")), std::nullopt);
-        QVERIFY_THROWS_EXCEPTION(PreferencesError,
-                                 prefs.setBool(QStringLiteral("hasCompletedOnboarding"), true));
-        QCOMPARE(readAll(path), bytes);
+        QTest::ignoreMessage(
+            QtWarningMsg, QRegularExpression(QStringLiteral("could not be read.*Quorvel\\.conf\\.damaged-")));
+        {
+            SettingsPreferences prefs(path);
+            QCOMPARE(prefs.boolValue(QStringLiteral("hasCompletedOnboarding")), std::nullopt);
+            QCOMPARE(prefs.intValue(QStringLiteral("settings_theme")), std::nullopt);
+            prefs.setBool(QStringLiteral("hasCompletedOnboarding"), true);
+        }
+        const QStringList aside =
+            QDir(dir.path()).entryList({QStringLiteral("Quorvel.conf.damaged-*")}, QDir::Files);
+        QCOMPARE(aside.size(), 1);
+        QCOMPARE(readAll(dir.filePath(aside[0])), bytes);
+
+        // The next start reads the fresh file and says nothing more.
+        SettingsPreferences reopened(path);
+        QCOMPARE(reopened.boolValue(QStringLiteral("hasCompletedOnboarding")), std::optional<bool>(true));
+        QCOMPARE(QDir(dir.path()).entryList({QStringLiteral("Quorvel.conf.damaged-*")}, QDir::Files), aside);
     }
 
     void failedWriteLeavesFileAsItWas()

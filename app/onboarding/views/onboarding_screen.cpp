@@ -109,6 +109,15 @@ OnboardingScreen::OnboardingScreen(std::function<void()> onGetStarted, const The
     content->addWidget(divider);
     content->addSpacing(20);
 
+    m_problem = label(QString(), TextStyleId::bodySmall, card);
+    m_problem->setObjectName(QStringLiteral("onboardingProblem"));
+    setTextRole(m_problem, TextRole::error);
+    m_problem->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    // Its own gap below, so a hidden message takes no room.
+    m_problem->setContentsMargins(0, 0, 0, 12);
+    m_problem->hide();
+    content->addWidget(m_problem);
+
     auto *row = new QHBoxLayout;
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(16);
@@ -153,6 +162,12 @@ OnboardingScreen::OnboardingScreen(std::function<void()> onGetStarted, const The
 
     tint();
     connect(&m_theme, &ThemeProvider::changed, this, &OnboardingScreen::tint);
+}
+
+void OnboardingScreen::showProblem(const QString &text)
+{
+    m_problem->setText(text);
+    m_problem->setVisible(!text.isEmpty());
 }
 
 void OnboardingScreen::tint()

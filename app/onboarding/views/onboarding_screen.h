@@ -24,12 +24,16 @@ public:
     OnboardingScreen(std::function<void()> onGetStarted, const ThemeProvider &theme,
                      QWidget *parent = nullptr);
 
+    // A problem the person must know about, shown above "Get started"; empty hides it.
+    void showProblem(const QString &text);
+
 private:
     void tint();
 
     std::function<void()> m_onGetStarted;
     const ThemeProvider &m_theme;
     QPushButton *m_getStarted = nullptr;
+    QLabel *m_problem = nullptr;
 };
 
 } // namespace quorvel

@@ -94,19 +94,32 @@ private Q_SLOTS:
         QVERIFY(!next->findChild<QWidget *>(QStringLiteral("onboardingScreen")));
     }
 
-    // The flag could not be stored: the screen stays, so the user can try again, and the
-    // next start shows it too.
-    void getStartedWithAFailedWriteStays()
+    // The flag could not be stored: the person is told on the screen, and the next press
+    // still leads on, for this run only.
+    void getStartedWithAFailedWriteSaysSoThenLeadsOn()
     {
         testing::AppFixture fixture;
         std::unique_ptr<QWidget> root = fixture.start();
         fixture.preferences->setFailWrites(true);
-        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("Completing onboarding")));
+        auto *problem = root->findChild<QLabel *>(QStringLiteral("onboardingProblem"));
+        QVERIFY(problem);
+        QVERIFY(problem->isHidden());
+
         QTest::mouseClick(root->findChild<QPushButton *>(QStringLiteral("getStartedButton")), Qt::LeftButton);
-        QTest::qWait(50);
+        QTRY_VERIFY(!problem->isHidden());
+        QVERIFY2(problem->text().contains(QStringLiteral("preferences write failed")),
+                 qPrintable(problem->text()));
         QVERIFY(root->findChild<QWidget *>(QStringLiteral("onboardingScreen")));
         QVERIFY(!root->findChild<QWidget *>(QStringLiteral("workspaceScreen")));
+
+        QTest::mouseClick(root->findChild<QPushButton *>(QStringLiteral("getStartedButton")), Qt::LeftButton);
+        QTRY_VERIFY(root->findChild<QWidget *>(QStringLiteral("workspaceScreen")));
         QVERIFY(!fixture.preferences->contains(PreferenceKeys::hasCompletedOnboarding));
+
+        // Nothing was stored, so the next start welcomes again.
+        fixture.preferences->setFailWrites(false);
+        std::unique_ptr<QWidget> next = fixture.start();
+        QVERIFY(next->findChild<QWidget *>(QStringLiteral("onboardingScreen")));
     }
 
     void themeFollowsAppearanceAndSettings()
