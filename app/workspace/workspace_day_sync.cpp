@@ -24,22 +24,55 @@ std::function<void()> openFocusSheetAction(WorkspaceUser *user)
 {
     return [user] { user->openFocusSheet(); };
 }
+
+// Often enough that the day is right within a minute of a wake; a coarse check is cheap.
+constexpr auto calendarCheckInterval = std::chrono::seconds(60);
 } // namespace
+
+void WorkspaceState::watchSystemResume(std::shared_ptr<toolkit::SystemResumeSource> source)
+{
+    disconnect(m_systemResumeConnection);
+    m_systemResume = std::move(source);
+}
 
 void WorkspaceState::start()
 {
     if (auto *app = qobject_cast<QGuiApplication *>(QCoreApplication::instance())) {
-        m_lifecycleConnection =
-            connect(app, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
-                if (state == Qt::ApplicationActive)
-                    applicationResumed();
+        if (QGuiApplication::applicationState() == Qt::ApplicationActive)
+            m_activity = Activity::active;
+        m_lifecycleConnection = connect(app, &QGuiApplication::applicationStateChanged, this,
+                                        &WorkspaceState::onApplicationStateChanged);
+    }
+    // Timers stand still while the machine sleeps. The midnight the day-change timer slept
+    // through is caught by the wake itself, or else by a coarse look at the calendar day.
+    if (m_systemResume) {
+        m_systemResumeConnection =
+            connect(m_systemResume.get(), &toolkit::SystemResumeSource::systemResumed, this, [this] {
+                if (isShown())
+                    toolkit::startDetached(dayChanged(), "synchronizeDay (wake)");
             });
     }
+    m_calendarCheck.setInterval(calendarCheckInterval);
+    connect(&m_calendarCheck, &QTimer::timeout, this, &WorkspaceState::checkCalendarDay,
+            Qt::UniqueConnection);
+    m_calendarCheck.start();
     toolkit::startDetached(runInitialSync(), "synchronizeDay (start)");
     // Queued behind the first paint of the screen that is being shown.
     QTimer::singleShot(0, this,
                        [this] { toolkit::startDetached(offerNotifications(), "offerNotifications"); });
     scheduleDayChange();
+}
+
+void WorkspaceState::onApplicationStateChanged(Qt::ApplicationState state)
+{
+    // The first activation of the window after launch is no return: start synchronised.
+    if (state == Qt::ApplicationActive) {
+        if (m_activity == Activity::away)
+            applicationResumed();
+        m_activity = Activity::active;
+    } else if (m_activity == Activity::active) {
+        m_activity = Activity::away;
+    }
 }
 
 void WorkspaceState::applicationResumed()
@@ -48,12 +81,23 @@ void WorkspaceState::applicationResumed()
         toolkit::startDetached(synchronizeDay(false), "synchronizeDay (resumed)");
 }
 
+void WorkspaceState::checkCalendarDay()
+{
+    const QDate today = now().date();
+    if (!isShown() || today == m_lastSeenDay.date() || today == m_calendarCheckStartedFor)
+        return;
+    m_calendarCheckStartedFor = today;
+    toolkit::startDetached(dayChanged(), "synchronizeDay (calendar check)");
+}
+
 void WorkspaceState::teardown()
 {
     if (m_tornDown)
         return;
     m_tornDown = true;
     disconnect(m_lifecycleConnection);
+    disconnect(m_systemResumeConnection);
+    m_calendarCheck.stop();
     if (m_dayChangeTimer) {
         m_dayChangeTimer->stop();
         delete m_dayChangeTimer;

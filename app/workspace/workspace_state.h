@@ -32,7 +32,8 @@ class NotificationService;
 class WorkspaceUser;
 namespace toolkit {
 class Preferences;
-}
+class SystemResumeSource;
+} // namespace toolkit
 
 enum class TaskKind { task, blocker };
 
@@ -65,6 +66,8 @@ public:
     ~WorkspaceState() override;
 
     // Lifecycle, called by the screen.
+    // Wakes from sleep synchronise the day too; set before start().
+    void watchSystemResume(std::shared_ptr<toolkit::SystemResumeSource> source);
     void start();
     void applicationResumed();
     void teardown();
@@ -77,6 +80,9 @@ public:
     void refresh();
     // What the day-change timer runs: synchronise, then arm the next timer.
     QCoro::Task<> dayChanged();
+    // The coarse check of the wall clock's calendar day, which a suspended machine's timers
+    // cannot miss: when the day moved without a synchronisation, runs dayChanged().
+    void checkCalendarDay();
     // The one-time notifications offer, run once after the first frame.
     QCoro::Task<> offerNotifications();
     // The timer's hook: store the counted focus seconds, then reload.
@@ -129,6 +135,8 @@ public:
     AppDatabase &database() const { return *m_database; }
     // The armed day-change timer, or null.
     const QTimer *dayChangeTimer() const { return m_dayChangeTimer; }
+    // The timer that runs checkCalendarDay() while the screen is shown.
+    const QTimer *calendarCheckTimer() const { return &m_calendarCheck; }
 
     // Derived values.
     QString dateKey() const;
@@ -200,6 +208,7 @@ private:
     void lowerInBackground();
 
     QCoro::Task<> runInitialSync();
+    void onApplicationStateChanged(Qt::ApplicationState state);
     QCoro::Task<> restoreTask(TasksTableData record);
     static std::function<void()> undoAction(WorkspaceState *state, const TasksTableData &deleted);
     void reportLoadFailure(const std::exception &error);
@@ -227,6 +236,8 @@ private:
     std::optional<QString> m_focusTaskId;
     QDateTime m_lastSeenDay;
     QPointer<QTimer> m_dayChangeTimer;
+    QTimer m_calendarCheck;
+    std::shared_ptr<toolkit::SystemResumeSource> m_systemResume;
     bool m_showSidebar = true;
     bool m_searchOpen = false;
 
@@ -235,6 +246,10 @@ private:
     std::map<QString, QString> m_unsavedTitles;
     std::map<QString, RichNotesResult> m_unsavedNotes;
     QMetaObject::Connection m_lifecycleConnection;
+    QMetaObject::Connection m_systemResumeConnection;
+    // Whether the application was seen active, and left since: only a return is a resume.
+    enum class Activity { unknown, active, away } m_activity = Activity::unknown;
+    QDate m_calendarCheckStartedFor;
 
     // Derived, recomputed by rederive().
     TaskIndex m_index;

@@ -2,6 +2,7 @@
 
 #include "platform/canberra_alert_sound.h"
 #include "platform/desktop_url_opener.h"
+#include "platform/logind_resume_source.h"
 #include "platform/settings_preferences.h"
 #include "platform/standard_documents_folder.h"
 #include "quorvel/toolkit/plugin_registry.h"
@@ -15,6 +16,7 @@ void registerPlatformServices(toolkit::PluginRegistry &registry)
     registry.registerUrlOpener([] { return std::make_shared<DesktopUrlOpener>(); });
     registry.registerAlertSound([] { return std::make_shared<CanberraAlertSound>(); });
     registry.registerClock([] { return std::make_shared<toolkit::SystemClock>(); });
+    registry.registerSystemResume([] { return createSystemResumeSource(); });
 }
 
 } // namespace quorvel::host

@@ -14,6 +14,13 @@ UrlOpener::~UrlOpener() = default;
 AlertSound::~AlertSound() = default;
 Clock::~Clock() = default;
 
+SystemResumeSource::SystemResumeSource(QObject *parent)
+    : QObject(parent)
+{
+}
+
+SystemResumeSource::~SystemResumeSource() = default;
+
 namespace {
 
 class UnavailableDocumentsFolder final : public DocumentsFolder {
@@ -58,6 +65,7 @@ PluginRegistry::PluginRegistry()
     , m_urlOpener(std::make_shared<NullUrlOpener>())
     , m_alertSound(std::make_shared<SilentAlertSound>())
     , m_clock(std::make_shared<SystemClock>())
+    , m_systemResume(std::make_shared<SystemResumeSource>())
 {
 }
 
@@ -86,6 +94,11 @@ bool PluginRegistry::registerAlertSound(const std::function<std::shared_ptr<Aler
 bool PluginRegistry::registerClock(const std::function<std::shared_ptr<Clock>()> &factory)
 {
     return registerWith(m_clock, factory, "clock");
+}
+
+bool PluginRegistry::registerSystemResume(const std::function<std::shared_ptr<SystemResumeSource>()> &factory)
+{
+    return registerWith(m_systemResume, factory, "system resume");
 }
 
 QDateTime SystemClock::now() const

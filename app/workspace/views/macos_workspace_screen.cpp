@@ -145,6 +145,7 @@ MacosWorkspaceScreen::MacosWorkspaceScreen(const toolkit::PluginRegistry &platfo
         error->setVisible(!m_state->loadError().isEmpty());
         progress->setVisible(m_state->isLoading() && m_state->loadError().isEmpty());
     });
+    m_state->watchSystemResume(platform.systemResumePtr());
     m_state->start();
 }
 

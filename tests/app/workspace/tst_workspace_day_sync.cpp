@@ -110,11 +110,71 @@ private Q_SLOTS:
         // Judged after the resume's reload: before it, the browsed day is still shown
         // whatever the resume is going to do.
         QSignalSpy reloaded(&s, &WorkspaceState::tasksChanged);
+        // Active, away to another application, then back.
+        Q_EMIT qGuiApp->applicationStateChanged(Qt::ApplicationActive);
         Q_EMIT qGuiApp->applicationStateChanged(Qt::ApplicationInactive);
         Q_EMIT qGuiApp->applicationStateChanged(Qt::ApplicationActive);
         QTRY_VERIFY(!reloaded.isEmpty());
         QCOMPARE(wait(s.database().getRecordedStandupDays()).first(), dateKeyOf(at(resumeAt).date()));
         QCOMPARE(s.selectedDate().date(), shown);
+    }
+
+    // The window's first activation after launch is no return to the foreground: start has
+    // just synchronised.
+    void firstActivationSynchronisesNothing()
+    {
+        Workspace w;
+        WorkspaceState &s = w.startAndLoad();
+        Q_EMIT qGuiApp->applicationStateChanged(Qt::ApplicationActive);
+        // Store calls and channel answers keep their order, so a synchronisation the
+        // activation had started would have finished before this one.
+        QCoro::waitFor(s.synchronizeDay(false));
+        QCOMPARE(w.methodsCalled().count(QStringLiteral("scheduleMorning")), 2);
+    }
+
+    // Lid closed at 23:00 and opened at 07:00: the day-change timer's clock stood still
+    // while the machine slept, so the wake itself moves the workspace to the new day.
+    void wakeFromSleepMovesToTheNewDay()
+    {
+        Workspace w(QStringLiteral("2025-03-05T23:00:00"));
+        w.seed({row(QStringLiteral("open"), QStringLiteral("2025-03-05"), 0)},
+               {QStringLiteral("2025-03-05")});
+        WorkspaceState &s = w.startAndLoad();
+        QCOMPARE(s.dayChangeTimer()->interval(), (3600 + 1) * 1000);
+
+        w.clock->current = at(QStringLiteral("2025-03-06T07:00:00"));
+        Q_EMIT w.resume->systemResumed();
+        QTRY_COMPARE(idsOf(s.tasksForDate()), QStringList{QStringLiteral("open_roll_2025-03-06")});
+        QCOMPARE(s.selectedDate().date(), QDate(2025, 3, 6));
+        QCOMPARE(s.dateKey(), QStringLiteral("2025-03-06")); // new items get today's date
+        // Aimed again from the wall clock: the next midnight is 17 hours away.
+        QTRY_COMPARE(s.dayChangeTimer()->interval(), (17 * 3600 + 1) * 1000);
+    }
+
+    // Without any notice of the wake, the coarse look at the calendar day catches it.
+    void calendarCheckCatchesAMissedMidnight()
+    {
+        Workspace w(QStringLiteral("2025-03-05T23:00:00"));
+        w.seed({row(QStringLiteral("open"), QStringLiteral("2025-03-05"), 0)},
+               {QStringLiteral("2025-03-05")});
+        WorkspaceState &s = w.startAndLoad();
+        const QTimer *check = s.calendarCheckTimer();
+        QVERIFY(check && check->isActive());
+        QVERIFY(check->interval() <= 60 * 1000);
+
+        // Still the same day: nothing to do (a synchronisation would finish before ours).
+        s.checkCalendarDay();
+        QCoro::waitFor(s.synchronizeDay(false));
+        QCOMPARE(w.methodsCalled().count(QStringLiteral("scheduleMorning")), 2);
+
+        w.clock->current = at(QStringLiteral("2025-03-06T07:00:00"));
+        s.checkCalendarDay();
+        QTRY_COMPARE(idsOf(s.tasksForDate()), QStringList{QStringLiteral("open_roll_2025-03-06")});
+        QCOMPARE(s.selectedDate().date(), QDate(2025, 3, 6));
+        QTRY_COMPARE(s.dayChangeTimer()->interval(), (17 * 3600 + 1) * 1000);
+
+        s.teardown();
+        QVERIFY(!check->isActive());
     }
 
     void dayChangeDelay_data()

@@ -180,6 +180,7 @@ public:
     {
         state = std::make_unique<WorkspaceState>(connection(), clock, notifications, preferences, alertSound,
                                                  user);
+        state->watchSystemResume(resume);
         return *state;
     }
 
@@ -223,6 +224,8 @@ public:
     NotificationService notifications{messenger, *preferences};
     FakeUser user;
     CountingSound alertSound;
+    // Emit systemResumed() on it for a wake from sleep.
+    std::shared_ptr<toolkit::SystemResumeSource> resume = std::make_shared<toolkit::SystemResumeSource>();
     QVariant statusAnswer = QStringLiteral("authorized");
     QList<toolkit::MethodCall> calls;
     std::unique_ptr<WorkspaceState> state;

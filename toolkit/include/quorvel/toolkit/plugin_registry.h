@@ -25,16 +25,19 @@ public:
     bool registerUrlOpener(const std::function<std::shared_ptr<UrlOpener>()> &factory);
     bool registerAlertSound(const std::function<std::shared_ptr<AlertSound>()> &factory);
     bool registerClock(const std::function<std::shared_ptr<Clock>()> &factory);
+    bool registerSystemResume(const std::function<std::shared_ptr<SystemResumeSource>()> &factory);
 
     DocumentsFolder &documentsFolder() const { return *m_documents; }
     Preferences &preferences() const { return *m_preferences; }
     UrlOpener &urlOpener() const { return *m_urlOpener; }
     AlertSound &alertSound() const { return *m_alertSound; }
     Clock &clock() const { return *m_clock; }
+    SystemResumeSource &systemResume() const { return *m_systemResume; }
 
     std::shared_ptr<DocumentsFolder> documentsFolderPtr() const { return m_documents; }
     std::shared_ptr<Preferences> preferencesPtr() const { return m_preferences; }
     std::shared_ptr<Clock> clockPtr() const { return m_clock; }
+    std::shared_ptr<SystemResumeSource> systemResumePtr() const { return m_systemResume; }
 
 private:
     std::shared_ptr<DocumentsFolder> m_documents;
@@ -42,6 +45,7 @@ private:
     std::shared_ptr<UrlOpener> m_urlOpener;
     std::shared_ptr<AlertSound> m_alertSound;
     std::shared_ptr<Clock> m_clock;
+    std::shared_ptr<SystemResumeSource> m_systemResume;
 };
 
 // Fallbacks and simple implementations, usable by the host and by tests.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDateTime>
+#include <QObject>
 #include <QString>
 #include <QUrl>
 
@@ -55,6 +56,19 @@ public:
     virtual ~Clock();
     // The current local date-time.
     virtual QDateTime now() const = 0;
+};
+
+// Tells when the machine wakes from sleep: timers measure time the machine was awake, so
+// whatever waits for a moment of the wall clock must look again then. This base never
+// signals; it stands in where the system offers no such notice.
+class QUORVEL_TOOLKIT_EXPORT SystemResumeSource : public QObject {
+    Q_OBJECT
+public:
+    explicit SystemResumeSource(QObject *parent = nullptr);
+    ~SystemResumeSource() override;
+
+Q_SIGNALS:
+    void systemResumed();
 };
 
 class QUORVEL_TOOLKIT_EXPORT PlatformError : public std::runtime_error {
