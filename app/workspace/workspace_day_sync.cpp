@@ -57,10 +57,15 @@ void WorkspaceState::start()
             Qt::UniqueConnection);
     m_calendarCheck.start();
     toolkit::startDetached(runInitialSync(), "synchronizeDay (start)");
-    // Queued behind the first paint of the screen that is being shown.
-    QTimer::singleShot(0, this,
-                       [this] { toolkit::startDetached(offerNotifications(), "offerNotifications"); });
     scheduleDayChange();
+}
+
+void WorkspaceState::firstFrameDrawn()
+{
+    if (m_firstFrameDrawn || !isShown())
+        return;
+    m_firstFrameDrawn = true;
+    toolkit::startDetached(offerNotifications(), "offerNotifications");
 }
 
 void WorkspaceState::onApplicationStateChanged(Qt::ApplicationState state)

@@ -69,6 +69,8 @@ public:
     // Wakes from sleep synchronise the day too; set before start().
     void watchSystemResume(std::shared_ptr<toolkit::SystemResumeSource> source);
     void start();
+    // The screen's first frame has been drawn: the one-time notifications offer runs now.
+    void firstFrameDrawn();
     void applicationResumed();
     void teardown();
     bool isShown() const { return !m_tornDown; }
@@ -249,6 +251,7 @@ private:
     QMetaObject::Connection m_systemResumeConnection;
     // Whether the application was seen active, and left since: only a return is a resume.
     enum class Activity { unknown, active, away } m_activity = Activity::unknown;
+    bool m_firstFrameDrawn = false;
     QDate m_calendarCheckStartedFor;
 
     // Derived, recomputed by rederive().

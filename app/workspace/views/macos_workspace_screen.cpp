@@ -10,6 +10,7 @@
 #include "quorvel/toolkit/plugin_registry.h"
 #include "services/notification_service.h"
 #include "services/views/notification_offer_dialog.h"
+#include "ui/after_first_paint.h"
 #include "workspace/workspace_state.h"
 #include "workspace/workspace_user.h"
 
@@ -147,6 +148,7 @@ MacosWorkspaceScreen::MacosWorkspaceScreen(const toolkit::PluginRegistry &platfo
     });
     m_state->watchSystemResume(platform.systemResumePtr());
     m_state->start();
+    runAfterFirstPaint(this, [this] { m_state->firstFrameDrawn(); });
 }
 
 MacosWorkspaceScreen::~MacosWorkspaceScreen()

@@ -1,3 +1,5 @@
+#include <QApplication>
+#include <QDialog>
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
@@ -10,6 +12,17 @@
 #include "ui/motion.h"
 
 using namespace quorvel;
+
+namespace {
+QDialog *offerDialog()
+{
+    for (QWidget *w : QApplication::topLevelWidgets()) {
+        if (w->objectName() == QLatin1String("notificationOfferDialog") && w->isVisible())
+            return qobject_cast<QDialog *>(w);
+    }
+    return nullptr;
+}
+} // namespace
 
 class TestStartUp : public QObject {
     Q_OBJECT
@@ -120,6 +133,27 @@ private Q_SLOTS:
         fixture.preferences->setFailWrites(false);
         std::unique_ptr<QWidget> next = fixture.start();
         QVERIFY(next->findChild<QWidget *>(QStringLiteral("onboardingScreen")));
+    }
+
+    // The notifications offer waits for the workspace's first frame: a screen that was
+    // never drawn asks nothing, however long it has been loaded.
+    void notificationOfferWaitsForTheFirstFrame()
+    {
+        testing::AppFixture fixture;
+        fixture.preferences->setBool(PreferenceKeys::hasCompletedOnboarding, true);
+        std::unique_ptr<QWidget> root = fixture.start();
+        auto *progress = root->findChild<QWidget *>(QStringLiteral("loadingIndicator"));
+        QVERIFY(progress);
+        QTRY_VERIFY(progress->isHidden()); // the first load is done
+        QVERIFY(!fixture.preferences->contains(PreferenceKeys::notificationOnboardingAsked));
+        QVERIFY(!offerDialog());
+
+        root->resize(1180, 760);
+        root->show();
+        QTRY_VERIFY(offerDialog());
+        QCOMPARE(fixture.preferences->boolValue(PreferenceKeys::notificationOnboardingAsked),
+                 std::optional<bool>(true));
+        offerDialog()->reject();
     }
 
     void themeFollowsAppearanceAndSettings()

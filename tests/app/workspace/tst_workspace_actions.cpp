@@ -405,7 +405,12 @@ private Q_SLOTS:
         Workspace w;
         w.preferences->setBool(PreferenceKeys::notificationOnboardingAsked, askedBefore);
         w.user.allowNotifications = allow;
-        w.startAndLoad();
+        WorkspaceState &s = w.startAndLoad();
+        // Not before the screen has drawn its first frame.
+        QCOMPARE(w.user.offers, 0);
+        QVERIFY(!w.methodsCalled().contains(QStringLiteral("request")));
+        s.firstFrameDrawn();
+        s.firstFrameDrawn(); // once, however often it is said
         QTRY_COMPARE(w.user.offers, offers);
         Workspace::settle();
         QCOMPARE(w.preferences->boolValue(PreferenceKeys::notificationOnboardingAsked),
