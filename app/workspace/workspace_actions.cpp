@@ -82,21 +82,8 @@ QCoro::Task<> WorkspaceState::updateTitle(TasksTableData task, QString title)
         }
         m_searchResultsValid = false;
     }
-    m_unsavedTitles[task.id] = title;
-    try {
-        co_await m_database->updateTaskFields(task.id, title);
-    } catch (const std::exception &error) {
-        // The next keystroke's save retries; until then the title lives in memory only.
-        qCWarning(lcWorkspace).noquote()
-            << "The title of" << task.id << "could not be saved:" << error.what();
-        co_return;
-    }
-    if (!self)
-        co_return;
-    // A later edit may have been queued meanwhile; only the latest text is settled here.
-    const auto pending = m_unsavedTitles.find(task.id);
-    if (pending != m_unsavedTitles.end() && pending->second == title)
-        m_unsavedTitles.erase(pending);
+    // A refused title is kept and written again later; it never ends the edit.
+    co_await saveTitle(task.id, title);
 }
 
 QCoro::Task<> WorkspaceState::editNotes(TasksTableData task)
@@ -116,7 +103,7 @@ QCoro::Task<> WorkspaceState::editNotes(TasksTableData task)
         co_await m_database->updateTaskFields(task.id, std::nullopt, saved.plainText, saved.richJson);
     } catch (const std::exception &error) {
         if (self) {
-            self->m_unsavedNotes[task.id] = saved;
+            self->setNotesUnsaved(task.id, saved);
             qCWarning(lcWorkspace).noquote()
                 << "The notes of" << task.id << "could not be saved:" << error.what();
         }
@@ -124,7 +111,8 @@ QCoro::Task<> WorkspaceState::editNotes(TasksTableData task)
     }
     if (!self)
         co_return;
-    m_unsavedNotes.erase(task.id);
+    // What was refused before is older than what was just stored.
+    setNotesUnsaved(task.id, std::nullopt);
     co_await loadTasks();
 }
 

@@ -109,6 +109,7 @@ void WorkspaceState::teardown()
     }
     // Counted seconds not yet recorded are dropped with the countdown.
     m_pomodoro->pausePomodoro();
+    writeUnsavedOnceMore();
     // Queued operations finish first; whatever is issued later fails.
     (void)m_database->close();
 }
@@ -229,11 +230,13 @@ QCoro::Task<> WorkspaceState::loadTasks()
     if (!self || !isShown())
         co_return;
 
-    // Titles the store refused stay as typed until a save succeeds.
-    for (const auto &[id, title] : m_unsavedTitles) {
-        const qsizetype row = tasks.indexOfId(id);
-        if (row >= 0)
-            tasks.replace(row, tasks[row].copyWith(title));
+    // Titles the store refused, or has not answered for yet, stay as typed.
+    for (const std::map<QString, QString> *typed : {&m_unsavedTitles, &m_titlesInFlight}) {
+        for (const auto &[id, title] : *typed) {
+            const qsizetype row = tasks.indexOfId(id);
+            if (row >= 0)
+                tasks.replace(row, tasks[row].copyWith(title));
+        }
     }
 
     unsigned changes = TasksChange | ProjectsChange | SessionsChange;
@@ -249,6 +252,8 @@ QCoro::Task<> WorkspaceState::loadTasks()
         changes |= LoadErrorChange;
     }
     apply(changes);
+    // Every write but a title's is followed by this reload: the store takes writes again.
+    retryUnsavedLater();
 
     const QString todayKey = dateKeyOf(now().date());
     // Only today's run is looked at: a reload must not walk years of history.

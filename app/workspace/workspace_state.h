@@ -157,11 +157,12 @@ public:
     }
     // The name of the selected project, "Work" when it is not in the list.
     QString selectedProjectName() const;
-    // Titles typed but not stored yet because the store refused them; kept so that the
-    // next save can retry and a reload does not wipe them.
+    // Titles typed but not stored because the store refused them: a reload keeps showing
+    // them, and they are written again after the next write that succeeds (and once more
+    // when the workspace goes away).
     const std::map<QString, QString> &unsavedTitles() const { return m_unsavedTitles; }
-    // Notes saved in the editor that the store refused; the next opening of the editor for
-    // that row starts from them, so a retry does not mean typing them again.
+    // Notes saved in the editor that the store refused, retried the same way; until then the
+    // editor reopens on them, so nothing has to be typed again.
     const std::map<QString, RichNotesResult> &unsavedNotes() const { return m_unsavedNotes; }
 
 Q_SIGNALS:
@@ -186,6 +187,8 @@ Q_SIGNALS:
     void searchFocusRequested();
     // The whole screen should redraw (the search field's listener).
     void refreshRequested();
+    // A row entered or left unsavedTitles() or unsavedNotes().
+    void unsavedChanged();
 
 private:
     enum Change : unsigned {
@@ -211,6 +214,13 @@ private:
 
     QCoro::Task<> runInitialSync();
     void onApplicationStateChanged(Qt::ApplicationState state);
+    // Unsaved edits (workspace_unsaved.cpp).
+    QCoro::Task<bool> saveTitle(QString id, QString title);
+    QCoro::Task<> retryUnsaved();
+    void retryUnsavedLater();
+    void setTitleUnsaved(const QString &id, const std::optional<QString> &title);
+    void setNotesUnsaved(const QString &id, const std::optional<RichNotesResult> &notes);
+    void writeUnsavedOnceMore();
     QCoro::Task<> restoreTask(TasksTableData record);
     static std::function<void()> undoAction(WorkspaceState *state, const TasksTableData &deleted);
     void reportLoadFailure(const std::exception &error);
@@ -247,6 +257,9 @@ private:
     qint64 m_lastIdMicros = 0;
     std::map<QString, QString> m_unsavedTitles;
     std::map<QString, RichNotesResult> m_unsavedNotes;
+    // Titles whose write is under way, latest text per row.
+    std::map<QString, QString> m_titlesInFlight;
+    bool m_retryingUnsaved = false;
     QMetaObject::Connection m_lifecycleConnection;
     QMetaObject::Connection m_systemResumeConnection;
     // Whether the application was seen active, and left since: only a return is a resume.

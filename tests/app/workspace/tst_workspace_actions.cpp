@@ -2,6 +2,8 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include <sqlite3.h>
+
 #include "workspace_fixture.h"
 
 using namespace quorvel;
@@ -36,6 +38,22 @@ QCoro::Task<bool> failed(QCoro::Task<> task)
         co_return true;
     }
     co_return false;
+}
+
+// Makes the store refuse (or accept again) every change to a task, as a full disk would:
+// a trigger added beside the workspace's own connection.
+void refuseTaskChanges(const Workspace &w, bool refuse)
+{
+    sqlite3 *db = nullptr;
+    QCOMPARE(sqlite3_open(QFile::encodeName(w.dir.filePath(QStringLiteral("tasks.sqlite"))).constData(), &db),
+             SQLITE_OK);
+    sqlite3_busy_timeout(db, 5000);
+    const char *sql = refuse ? "CREATE TRIGGER refuse_changes BEFORE UPDATE ON tasks_table "
+                               "BEGIN SELECT RAISE(ABORT, 'database or disk is full'); END;"
+                             : "DROP TRIGGER refuse_changes;";
+    const int rc = sqlite3_exec(db, sql, nullptr, nullptr, nullptr);
+    sqlite3_close(db);
+    QCOMPARE(rc, SQLITE_OK);
 }
 } // namespace
 
@@ -144,6 +162,77 @@ private Q_SLOTS:
         QCoro::waitFor(s.updateTitle(s.tasksForDate().first(), QStringLiteral("typed")));
         QCOMPARE(s.tasksForDate().first().title, QStringLiteral("typed"));
         QCOMPARE(s.unsavedTitles().at(QStringLiteral("a")), QStringLiteral("typed"));
+    }
+
+    // A title or notes the store refused are written with the next write that succeeds,
+    // and the view hears when the set of unsaved rows changes.
+    void refusedEditIsSavedWithTheNextWrite_data()
+    {
+        QTest::addColumn<bool>("notes");
+        QTest::newRow("title") << false;
+        QTest::newRow("notes") << true;
+    }
+    void refusedEditIsSavedWithTheNextWrite()
+    {
+        QFETCH(bool, notes);
+        Workspace w;
+        w.seed({row(QStringLiteral("a"), QStringLiteral("2025-03-05"), 0),
+                row(QStringLiteral("b"), QStringLiteral("2025-03-05"), 1)},
+               {QStringLiteral("2025-03-05")});
+        WorkspaceState &s = w.startAndLoad();
+        QSignalSpy unsavedChanged(&s, &WorkspaceState::unsavedChanged);
+        const TasksTableData a = s.tasksForDate().first();
+        const TasksTableData b = s.tasksForDate().last();
+
+        refuseTaskChanges(w, true);
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("could not be saved")));
+        if (notes) {
+            w.user.nextNotes =
+                RichNotesResult{QStringLiteral("[{\"insert\":\"new\\n\"}]"), QStringLiteral("new")};
+            QVERIFY(QCoro::waitFor(failed(s.editNotes(a))));
+            QCOMPARE(s.unsavedNotes().size(), std::size_t(1));
+        } else {
+            QCoro::waitFor(s.updateTitle(a, QStringLiteral("typed")));
+            QCOMPARE(s.unsavedTitles().size(), std::size_t(1));
+        }
+        QCOMPARE(unsavedChanged.size(), 1);
+
+        refuseTaskChanges(w, false);
+        QCoro::waitFor(s.toggleTask(b));
+        QTRY_VERIFY(s.unsavedTitles().empty() && s.unsavedNotes().empty());
+        QCOMPARE(unsavedChanged.size(), 2);
+        const TasksTableData stored = find(w.storedTasks(), QStringLiteral("a"));
+        if (notes) {
+            QCOMPARE(stored.notes, std::optional<QString>(QStringLiteral("new")));
+            QTRY_COMPARE(find(s.tasks().toList(), QStringLiteral("a")).notes, stored.notes);
+        } else {
+            QCOMPARE(stored.title, QStringLiteral("typed"));
+        }
+    }
+
+    // What is still unsaved when the workspace goes away is tried once more before the
+    // store closes.
+    void unsavedEditsAreTriedAtQuit()
+    {
+        Workspace w;
+        w.seed({row(QStringLiteral("a"), QStringLiteral("2025-03-05"), 0),
+                row(QStringLiteral("b"), QStringLiteral("2025-03-05"), 1)},
+               {QStringLiteral("2025-03-05")});
+        WorkspaceState &s = w.startAndLoad();
+        refuseTaskChanges(w, true);
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("could not be saved")));
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("could not be saved")));
+        QCoro::waitFor(s.updateTitle(s.tasksForDate().first(), QStringLiteral("typed")));
+        w.user.nextNotes =
+            RichNotesResult{QStringLiteral("[{\"insert\":\"kept\\n\"}]"), QStringLiteral("kept")};
+        QVERIFY(QCoro::waitFor(failed(s.editNotes(s.tasksForDate().last()))));
+        refuseTaskChanges(w, false);
+
+        w.state.reset(); // the screen goes away: teardown, then the store closes
+        AppDatabase db(w.connection());
+        const QList<TasksTableData> stored = wait(db.getAllTasks()).toList();
+        QCOMPARE(find(stored, QStringLiteral("a")).title, QStringLiteral("typed"));
+        QCOMPARE(find(stored, QStringLiteral("b")).notes, std::optional<QString>(QStringLiteral("kept")));
     }
 
     void editNotes_data()
