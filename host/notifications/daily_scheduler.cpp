@@ -22,13 +22,30 @@ DailyScheduler::DailyScheduler(std::shared_ptr<const toolkit::Clock> clock, Deli
     connect(&m_periodic, &QTimer::timeout, this, &DailyScheduler::checkDue);
 }
 
-void DailyScheduler::setPending(const QList<NotificationRequest> &requests)
+bool DailyScheduler::isOwed(const PendingRequest &request, const QDateTime &now)
 {
-    const QDateTime now = m_clock->now();
-    m_entries.clear();
-    for (const NotificationRequest &r : requests) {
-        if (r.trigger)
-            m_entries.append({r, nextDailyDelivery(now, r.trigger->hour, r.trigger->minute)});
+    if (!request.request.trigger)
+        return false;
+    const QDateTime local = now.toLocalTime();
+    const QDateTime today(local.date(), QTime(request.request.trigger->hour, request.request.trigger->minute),
+                          Qt::LocalTime);
+    return today.isValid() && today <= local && request.since < today &&
+           request.lastDelivered != local.date();
+}
+
+QDateTime DailyScheduler::dueAt(const PendingRequest &request, const QDateTime &now) const
+{
+    if (isOwed(request, now))
+        return now;
+    return nextDailyDelivery(now, request.request.trigger->hour, request.request.trigger->minute);
+}
+
+void DailyScheduler::setPending(const QList<PendingRequest> &requests)
+{
+    m_requests.clear();
+    for (const PendingRequest &r : requests) {
+        if (r.request.trigger)
+            m_requests.append(r);
     }
     arm();
 }
@@ -37,38 +54,40 @@ void DailyScheduler::checkDue()
 {
     const QDateTime now = m_clock->now();
     // Collected first: delivering may reach back and replace the list.
-    QList<NotificationRequest> due;
-    for (Entry &e : m_entries) {
-        if (e.due <= now) {
-            due.append(e.request);
-            e.due = nextDailyDelivery(now, e.request.trigger->hour, e.request.trigger->minute);
+    QList<PendingRequest> due;
+    for (PendingRequest &r : m_requests) {
+        if (isOwed(r, now)) {
+            r.lastDelivered = now.toLocalTime().date();
+            due.append(r);
         }
     }
     arm();
-    for (const NotificationRequest &r : due)
+    for (const PendingRequest &r : due)
         m_deliver(r);
 }
 
 std::optional<QDateTime> DailyScheduler::nextDue(const QString &identifier) const
 {
-    for (const Entry &e : m_entries) {
-        if (e.request.identifier == identifier)
-            return e.due;
+    const QDateTime now = m_clock->now();
+    for (const PendingRequest &r : m_requests) {
+        if (r.request.identifier == identifier)
+            return dueAt(r, now);
     }
     return std::nullopt;
 }
 
 void DailyScheduler::arm()
 {
-    if (m_entries.isEmpty()) {
+    if (m_requests.isEmpty()) {
         m_precise.stop();
         m_periodic.stop();
         return;
     }
-    QDateTime earliest = m_entries.first().due;
-    for (const Entry &e : m_entries)
-        earliest = std::min(earliest, e.due);
-    const qint64 wait = std::clamp<qint64>(m_clock->now().msecsTo(earliest), 0, longestWaitMs);
+    const QDateTime now = m_clock->now();
+    QDateTime earliest = dueAt(m_requests.first(), now);
+    for (const PendingRequest &r : m_requests)
+        earliest = std::min(earliest, dueAt(r, now));
+    const qint64 wait = std::clamp<qint64>(now.msecsTo(earliest), 0, longestWaitMs);
     m_precise.start(int(wait));
     if (!m_periodic.isActive())
         m_periodic.start();

@@ -33,12 +33,13 @@ FreedesktopNotificationCenter::FreedesktopNotificationCenter(QDBusConnection bus
     : QObject(parent)
     , m_bus(std::move(bus))
     , m_store(std::move(store))
-    , m_state(m_store.load())
+    , m_clock(std::move(clock))
+    , m_state(m_store.load(m_clock->now()))
     , m_sound(std::move(sound))
     , m_scheduler(new DailyScheduler(
-          std::move(clock), [this](const NotificationRequest &r) { present(r, [](const QString &) {}); },
-          this))
+          m_clock, [this](const PendingRequest &r) { deliverDaily(r); }, this))
 {
+    // A summary owed since before the program started is delivered once the event loop runs.
     m_scheduler->setPending(m_state.pending);
 }
 
@@ -78,21 +79,46 @@ void FreedesktopNotificationCenter::addRequest(const NotificationRequest &reques
         present(request, std::move(completion));
         return;
     }
-    m_state.pending.removeIf(
-        [&](const NotificationRequest &r) { return r.identifier == request.identifier; });
-    m_state.pending.append(request);
+    // What the request it replaces was owed (a wake after 09:00 whose minute check has not
+    // come yet) is delivered first: the new one is pending from now on only.
+    m_scheduler->checkDue();
+    PendingRequest pending{request, m_clock->now(), {}};
+    for (qsizetype i = 0; i < m_state.pending.size(); ++i) {
+        if (m_state.pending[i].request.identifier == request.identifier) {
+            pending.lastDelivered = m_state.pending[i].lastDelivered;
+            m_state.pending.removeAt(i);
+            break;
+        }
+    }
+    m_state.pending.append(pending);
     m_scheduler->setPending(m_state.pending);
     completion(persist());
 }
 
 void FreedesktopNotificationCenter::removePendingRequests(const QStringList &identifiers)
 {
+    // Replacing is removing and adding again: a delivery already owed is made first.
+    m_scheduler->checkDue();
     const auto removed = m_state.pending.removeIf(
-        [&](const NotificationRequest &r) { return identifiers.contains(r.identifier); });
+        [&](const PendingRequest &r) { return identifiers.contains(r.request.identifier); });
     if (removed == 0)
         return;
     m_scheduler->setPending(m_state.pending);
     persist();
+}
+
+void FreedesktopNotificationCenter::deliverDaily(const PendingRequest &request)
+{
+    // Not authorised (any more): nothing is shown, and nothing counts as delivered.
+    if (!isAllowed(m_state.authorization))
+        return;
+    for (PendingRequest &p : m_state.pending) {
+        if (p.request.identifier == request.request.identifier)
+            p.lastDelivered = request.lastDelivered;
+    }
+    // Recorded before it is shown: a program that quits meanwhile never shows it twice.
+    persist();
+    present(request.request, [](const QString &) {});
 }
 
 PresentationOptions FreedesktopNotificationCenter::presentationFor(const NotificationRequest &request)

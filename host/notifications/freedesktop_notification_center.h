@@ -15,8 +15,9 @@ class DailyScheduler;
 
 // The notification centre on the freedesktop notifications service. Authorisation is
 // granted once a notification server answers and is kept in the host's data file with the
-// pending daily requests, which fire while the program runs. Sound is played by us, since
-// servers need not support it.
+// pending daily requests, which fire while the program runs (DailyScheduler makes up a
+// delivery missed while it did not). Sound is played by us, since servers need not support
+// it.
 class FreedesktopNotificationCenter final : public QObject, public NotificationCenter {
     Q_OBJECT
 public:
@@ -36,11 +37,13 @@ public:
 
 private:
     void present(const NotificationRequest &request, std::function<void(QString)> completion);
+    void deliverDaily(const PendingRequest &request);
     PresentationOptions presentationFor(const NotificationRequest &request);
     QString persist();
 
     QDBusConnection m_bus;
     NotificationStore m_store;
+    std::shared_ptr<const toolkit::Clock> m_clock;
     NotificationState m_state;
     std::shared_ptr<toolkit::AlertSound> m_sound;
     NotificationCenterDelegate *m_delegate = nullptr;

@@ -53,7 +53,7 @@ struct DamagedFile {
     QString reason;
 };
 
-NotificationRequest requestFromJson(const QJsonObject &o)
+PendingRequest requestFromJson(const QJsonObject &o, const QDateTime &loadedAt)
 {
     const QJsonValue id = o.value(QLatin1String("identifier"));
     const QJsonValue hour = o.value(QLatin1String("hour"));
@@ -70,10 +70,18 @@ NotificationRequest requestFromJson(const QJsonObject &o)
     r.body = o.value(QLatin1String("body")).toString();
     r.defaultSound = o.value(QLatin1String("defaultSound")).toBool(true);
     r.trigger = DailyTrigger{h, m};
-    return r;
+    PendingRequest pending{r, loadedAt, {}};
+    // Written by an older build without them: pending from now on, never delivered, so no
+    // delivery is made up for a day it may not have been pending on.
+    const QJsonValue since = o.value(QLatin1String("pendingSince"));
+    if (since.isDouble())
+        pending.since = QDateTime::fromMSecsSinceEpoch(qint64(since.toDouble()));
+    pending.lastDelivered =
+        QDate::fromString(o.value(QLatin1String("lastDelivered")).toString(), Qt::ISODate);
+    return pending;
 }
 
-NotificationState parse(const QByteArray &bytes)
+NotificationState parse(const QByteArray &bytes, const QDateTime &loadedAt)
 {
     QJsonParseError error{};
     const QJsonDocument doc = QJsonDocument::fromJson(bytes, &error);
@@ -92,7 +100,7 @@ NotificationState parse(const QByteArray &bytes)
     for (const QJsonValue &item : pending.toArray()) {
         if (!item.isObject())
             throw DamagedFile{QStringLiteral("a pending request is not an object")};
-        state.pending.append(requestFromJson(item.toObject()));
+        state.pending.append(requestFromJson(item.toObject(), loadedAt));
     }
     return state;
 }
@@ -110,7 +118,7 @@ QString NotificationStore::defaultFilePath()
         .absoluteFilePath(QStringLiteral("notifications.json"));
 }
 
-NotificationState NotificationStore::load() const
+NotificationState NotificationStore::load(const QDateTime &now) const
 {
     QFile file(m_filePath);
     if (!file.exists())
@@ -118,7 +126,7 @@ NotificationState NotificationStore::load() const
     QString reason;
     if (file.open(QIODevice::ReadOnly)) {
         try {
-            return parse(file.readAll());
+            return parse(file.readAll(), now);
         } catch (const DamagedFile &damaged) {
             reason = damaged.reason;
         }
@@ -139,15 +147,21 @@ NotificationState NotificationStore::load() const
 QString NotificationStore::save(const NotificationState &state) const
 {
     QJsonArray pending;
-    for (const NotificationRequest &r : state.pending) {
+    for (const PendingRequest &p : state.pending) {
+        const NotificationRequest &r = p.request;
         if (!r.trigger)
             continue;
-        pending.append(QJsonObject{{QStringLiteral("identifier"), r.identifier},
-                                   {QStringLiteral("title"), r.title},
-                                   {QStringLiteral("body"), r.body},
-                                   {QStringLiteral("defaultSound"), r.defaultSound},
-                                   {QStringLiteral("hour"), r.trigger->hour},
-                                   {QStringLiteral("minute"), r.trigger->minute}});
+        QJsonObject o{{QStringLiteral("identifier"), r.identifier},
+                      {QStringLiteral("title"), r.title},
+                      {QStringLiteral("body"), r.body},
+                      {QStringLiteral("defaultSound"), r.defaultSound},
+                      {QStringLiteral("hour"), r.trigger->hour},
+                      {QStringLiteral("minute"), r.trigger->minute}};
+        if (p.since.isValid())
+            o.insert(QStringLiteral("pendingSince"), double(p.since.toMSecsSinceEpoch()));
+        if (p.lastDelivered.isValid())
+            o.insert(QStringLiteral("lastDelivered"), p.lastDelivered.toString(Qt::ISODate));
+        pending.append(o);
     }
     const QJsonObject root{{QStringLiteral("version"), formatVersion},
                            {QStringLiteral("authorization"), authorizationText(state.authorization)},

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDateTime>
 #include <QList>
 #include <QString>
 
@@ -7,10 +8,19 @@
 
 namespace quorvel::host {
 
+// A request with a daily trigger, and what its deliveries need to know.
+struct PendingRequest {
+    NotificationRequest request;
+    // When it was added (a request that replaces another starts afresh).
+    QDateTime since;
+    // The last day it was delivered; invalid when never.
+    QDate lastDelivered;
+};
+
 // What the notification centre keeps across runs.
 struct NotificationState {
     AuthorizationStatus authorization = AuthorizationStatus::notDetermined;
-    QList<NotificationRequest> pending; // triggered requests only
+    QList<PendingRequest> pending;
 };
 
 // The host's own data file. Written whole and atomically; a file that cannot be read is
@@ -22,7 +32,8 @@ public:
     static QString defaultFilePath();
 
     const QString &filePath() const { return m_filePath; }
-    NotificationState load() const;
+    // `now` stamps requests whose file does not say since when they are pending.
+    NotificationState load(const QDateTime &now = QDateTime::currentDateTime()) const;
     // Returns an empty text on success, else what went wrong.
     QString save(const NotificationState &state) const;
 

@@ -28,8 +28,13 @@ public:
 
 class QuietDelegate final : public NotificationCenterDelegate {
 public:
-    PresentationOptions willPresentNotification(const NotificationRequest &) override { return options; }
+    PresentationOptions willPresentNotification(const NotificationRequest &request) override
+    {
+        presented.append(request.title);
+        return options;
+    }
     PresentationOptions options{true, true};
+    QStringList presented;
 };
 
 } // namespace
@@ -104,6 +109,15 @@ class TestFreedesktopNotifications : public QObject {
         if (!QTest::qWaitFor([&] { return error.has_value(); }, 10000))
             return QStringLiteral("timed out");
         return *error;
+    }
+    // The data file as an earlier run left it: authorised, the morning summary pending.
+    void writeEarlierRun(const QDateTime &scheduledAt, const QDate &lastDelivered, bool authorized = true)
+    {
+        NotificationState state;
+        state.authorization =
+            authorized ? AuthorizationStatus::authorized : AuthorizationStatus::notDetermined;
+        state.pending.append({morning(QStringLiteral("4 tasks planned today")), scheduledAt, lastDelivered});
+        QCOMPARE(NotificationStore(dataFile()).save(state), QString());
     }
     static NotificationRequest morning(const QString &title)
     {
@@ -196,7 +210,7 @@ private Q_SLOTS:
         }
         auto center = makeCenter();
         QCOMPARE(center->state().pending.size(), 1);
-        QCOMPARE(center->state().pending[0].title, QStringLiteral("3 tasks planned today"));
+        QCOMPARE(center->state().pending[0].request.title, QStringLiteral("3 tasks planned today"));
         QCOMPARE(center->scheduler().nextDue(morningIdentifier), QDateTime(QDate(2024, 5, 15), QTime(9, 0)));
 
         center->removePendingRequests({morningIdentifier});
@@ -269,6 +283,83 @@ private Q_SLOTS:
         QCOMPARE(m_server.shown.size(), 2);
         QCOMPARE(center->scheduler().nextDue(morningIdentifier), QDateTime(QDate(2024, 5, 18), QTime(9, 0)));
         QCOMPARE(center->state().pending.size(), 1); // repeating: still pending
+    }
+
+    // A summary the program was not running for is delivered once when it starts, if it
+    // was pending at 09:00 today and not delivered today (a Wednesday in May, local time).
+    void missedMorningIsMadeUpAtStart_data()
+    {
+        QTest::addColumn<QDateTime>("scheduledAt");
+        QTest::addColumn<QDate>("lastDelivered");
+        QTest::addColumn<bool>("authorized");
+        QTest::addColumn<QDateTime>("startAt");
+        QTest::addColumn<bool>("delivered");
+        const QDate day(2024, 5, 15);
+        const QDateTime evening(day.addDays(-1), QTime(18, 0));
+        QTest::newRow("quit in the evening, start at 09:30")
+            << evening << QDate() << true << QDateTime(day, QTime(9, 30)) << true;
+        QTest::newRow("start at 09:00 sharp")
+            << evening << QDate() << true << QDateTime(day, QTime(9, 0)) << true;
+        QTest::newRow("start before 09:00")
+            << evening << QDate() << true << QDateTime(day, QTime(8, 30)) << false;
+        QTest::newRow("delivered today already")
+            << evening << day << true << QDateTime(day, QTime(9, 30)) << false;
+        QTest::newRow("scheduled today after 09:00")
+            << QDateTime(day, QTime(9, 10)) << QDate() << true << QDateTime(day, QTime(9, 30)) << false;
+        QTest::newRow("yesterday's is not made up")
+            << QDateTime(day.addDays(-3), QTime(18, 0)) << day.addDays(-2) << true
+            << QDateTime(day, QTime(8, 0)) << false;
+        QTest::newRow("not authorised")
+            << evening << QDate() << false << QDateTime(day, QTime(9, 30)) << false;
+    }
+    void missedMorningIsMadeUpAtStart()
+    {
+        QFETCH(QDateTime, scheduledAt);
+        QFETCH(QDate, lastDelivered);
+        QFETCH(bool, authorized);
+        QFETCH(QDateTime, startAt);
+        QFETCH(bool, delivered);
+        writeEarlierRun(scheduledAt, lastDelivered, authorized);
+        m_clock->at = startAt;
+        QuietDelegate delegate;
+        {
+            auto center = makeCenter();
+            center->setDelegate(&delegate);
+            QTRY_COMPARE(delegate.presented.size(), delivered ? 1 : 0);
+            center->scheduler().checkDue(); // what the precise timer runs at start
+            QCOMPARE(delegate.presented.size(), delivered ? 1 : 0);
+            if (delivered) {
+                QTRY_COMPARE(m_server.shown.size(), 1);
+                QCOMPARE(m_server.shown[0].summary, QStringLiteral("4 tasks planned today"));
+                QCOMPARE(m_server.shown[0].body, QStringLiteral("Progress beats perfection."));
+            }
+        }
+        // Never twice a day: a second start the same morning delivers nothing more.
+        m_clock->at = startAt.addSecs(60);
+        auto again = makeCenter();
+        again->setDelegate(&delegate);
+        again->scheduler().checkDue();
+        QCOMPARE(delegate.presented.size(), delivered ? 1 : 0);
+        QCOMPARE(again->state().pending.size(), 1); // still pending for the days to come
+    }
+
+    // Woken after 09:00, the workspace reschedules before the minute's check has come: what
+    // the old request was owed is delivered first, and only once.
+    void rescheduleAfterAWakeDeliversWhatWasOwed()
+    {
+        auto center = makeCenter();
+        QuietDelegate delegate;
+        center->setDelegate(&delegate);
+        QVERIFY(request(*center));
+        QCOMPARE(add(*center, morning(QStringLiteral("4 tasks planned today"))), QString());
+        m_clock->at = QDateTime(QDate(2024, 5, 15), QTime(10, 0));
+        center->removePendingRequests({morningIdentifier});
+        QCOMPARE(add(*center, morning(QStringLiteral("5 tasks planned today"))), QString());
+        QCOMPARE(delegate.presented, QStringList{QStringLiteral("4 tasks planned today")});
+        QTRY_COMPARE(m_server.shown.size(), 1);
+        center->scheduler().checkDue();
+        QCOMPARE(delegate.presented.size(), 1);
+        QCOMPARE(center->scheduler().nextDue(morningIdentifier), QDateTime(QDate(2024, 5, 16), QTime(9, 0)));
     }
 };
 
