@@ -64,6 +64,13 @@ PresentationOptions AppDelegate::willPresentNotification(const NotificationReque
     return {true, true};
 }
 
+void AppDelegate::didReceiveResponse(const NotificationRequest &)
+{
+    // On macOS the click activates the application and the activation rule shows the
+    // window; here nothing activates us, so the click shows it directly.
+    showMainWindow();
+}
+
 void AppDelegate::applicationDidBecomeActive()
 {
     // A menu of ours taking the focus (the tray's) is no coming to the front: showing the

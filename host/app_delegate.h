@@ -34,6 +34,8 @@ public:
 
     // Every notification is shown with its sound, even while we are in front.
     PresentationOptions willPresentNotification(const NotificationRequest &request) override;
+    // A click on one of our notifications brings the window back.
+    void didReceiveResponse(const NotificationRequest &request) override;
 
     void applicationDidBecomeActive();
     // A launcher, a second start or the tray asked for us.

@@ -39,6 +39,11 @@ FreedesktopNotificationCenter::FreedesktopNotificationCenter(QDBusConnection bus
     , m_scheduler(new DailyScheduler(
           m_clock, [this](const PendingRequest &r) { deliverDaily(r); }, this))
 {
+    // Matched by the service's name: a server that starts later is heard too.
+    m_bus.connect(service, path, interface, QStringLiteral("ActionInvoked"), this,
+                  SLOT(actionInvoked(uint, QString)));
+    m_bus.connect(service, path, interface, QStringLiteral("NotificationClosed"), this,
+                  SLOT(notificationClosed(uint, uint)));
     // A summary owed since before the program started is delivered once the event loop runs.
     m_scheduler->setPending(m_state.pending);
 }
@@ -121,6 +126,23 @@ void FreedesktopNotificationCenter::deliverDaily(const PendingRequest &request)
     present(request.request, [](const QString &) {});
 }
 
+void FreedesktopNotificationCenter::actionInvoked(uint id, const QString &actionKey)
+{
+    // Other programs' notifications share the server; only our own count.
+    const auto it = m_shown.constFind(id);
+    if (it == m_shown.constEnd() || actionKey != QLatin1String("default"))
+        return;
+    const NotificationRequest request = it.value();
+    m_shown.erase(it);
+    if (m_delegate)
+        m_delegate->didReceiveResponse(request);
+}
+
+void FreedesktopNotificationCenter::notificationClosed(uint id, uint)
+{
+    m_shown.remove(id);
+}
+
 PresentationOptions FreedesktopNotificationCenter::presentationFor(const NotificationRequest &request)
 {
     if (m_delegate)
@@ -148,18 +170,21 @@ void FreedesktopNotificationCenter::present(const NotificationRequest &request,
     // We play the sound ourselves; servers that could play one must not add a second.
     hints.insert(QStringLiteral("suppress-sound"), true);
     QDBusMessage notify = QDBusMessage::createMethodCall(service, path, interface, QStringLiteral("Notify"));
+    // The "default" action is what a click on the notification invokes.
+    const QStringList actions{QStringLiteral("default"), QStringLiteral("Show Quorvel")};
     notify << QStringLiteral("Quorvel") << uint(0) << QStringLiteral("app.quorvel.Quorvel") << request.title
-           << request.body << QStringList() << hints << int(-1);
+           << request.body << actions << hints << int(-1);
     const bool withSound = options.sound && request.defaultSound;
     auto *watcher = new QDBusPendingCallWatcher(m_bus.asyncCall(notify), this);
     connect(watcher, &QDBusPendingCallWatcher::finished, this,
-            [this, withSound, completion = std::move(completion)](QDBusPendingCallWatcher *w) {
+            [this, request, withSound, completion = std::move(completion)](QDBusPendingCallWatcher *w) {
                 w->deleteLater();
                 const QDBusPendingReply<uint> reply = *w;
                 if (reply.isError()) {
                     completion(reply.error().message());
                     return;
                 }
+                m_shown.insert(reply.value(), request);
                 if (withSound && m_sound)
                     m_sound->play();
                 completion({});

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDBusConnection>
+#include <QHash>
 #include <QObject>
 
 #include <memory>
@@ -17,7 +18,8 @@ class DailyScheduler;
 // granted once a notification server answers and is kept in the host's data file with the
 // pending daily requests, which fire while the program runs (DailyScheduler makes up a
 // delivery missed while it did not). Sound is played by us, since servers need not support
-// it.
+// it. Each notification carries the "default" action: the server invokes it when the
+// notification is clicked, and the delegate hears of it.
 class FreedesktopNotificationCenter final : public QObject, public NotificationCenter {
     Q_OBJECT
 public:
@@ -35,6 +37,10 @@ public:
     const NotificationState &state() const { return m_state; }
     DailyScheduler &scheduler() const { return *m_scheduler; }
 
+private Q_SLOTS:
+    void actionInvoked(uint id, const QString &actionKey);
+    void notificationClosed(uint id, uint reason);
+
 private:
     void present(const NotificationRequest &request, std::function<void(QString)> completion);
     void deliverDaily(const PendingRequest &request);
@@ -48,6 +54,8 @@ private:
     std::shared_ptr<toolkit::AlertSound> m_sound;
     NotificationCenterDelegate *m_delegate = nullptr;
     DailyScheduler *m_scheduler;
+    // What the server shows for us, by its id, until it is clicked or closed.
+    QHash<uint, NotificationRequest> m_shown;
 };
 
 } // namespace quorvel::host

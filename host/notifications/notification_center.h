@@ -33,6 +33,8 @@ class NotificationCenterDelegate {
 public:
     virtual ~NotificationCenterDelegate() = default;
     virtual PresentationOptions willPresentNotification(const NotificationRequest &request) = 0;
+    // The person clicked one of our notifications (its default action).
+    virtual void didReceiveResponse(const NotificationRequest &) {}
 };
 
 // The system's user-notification centre. Completions may run on any thread.

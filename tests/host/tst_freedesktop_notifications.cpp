@@ -1,5 +1,6 @@
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
+#include <QDBusMessage>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -33,8 +34,10 @@ public:
         presented.append(request.title);
         return options;
     }
+    void didReceiveResponse(const NotificationRequest &request) override { clicked.append(request.title); }
     PresentationOptions options{true, true};
     QStringList presented;
+    QStringList clicked;
 };
 
 } // namespace
@@ -46,15 +49,16 @@ class FakeNotificationServer final : public QObject {
 public:
     struct Shown {
         QString appName, summary, body;
+        QStringList actions;
         QVariantMap hints;
     };
     QList<Shown> shown;
 
 public Q_SLOTS:
     uint Notify(const QString &appName, uint, const QString &, const QString &summary, const QString &body,
-                const QStringList &, const QVariantMap &hints, int)
+                const QStringList &actions, const QVariantMap &hints, int)
     {
-        shown.append({appName, summary, body, hints});
+        shown.append({appName, summary, body, actions, hints});
         return uint(shown.size());
     }
     QStringList GetCapabilities() { return {QStringLiteral("body")}; }
@@ -118,6 +122,14 @@ class TestFreedesktopNotifications : public QObject {
             authorized ? AuthorizationStatus::authorized : AuthorizationStatus::notDetermined;
         state.pending.append({morning(QStringLiteral("4 tasks planned today")), scheduledAt, lastDelivered});
         QCOMPARE(NotificationStore(dataFile()).save(state), QString());
+    }
+    void sendSignal(const QString &name, const QVariantList &arguments)
+    {
+        QDBusMessage signal =
+            QDBusMessage::createSignal(QStringLiteral("/org/freedesktop/Notifications"),
+                                       QStringLiteral("org.freedesktop.Notifications"), name);
+        signal.setArguments(arguments);
+        QVERIFY(m_serverBus.send(signal));
     }
     static NotificationRequest morning(const QString &title)
     {
@@ -360,6 +372,37 @@ private Q_SLOTS:
         center->scheduler().checkDue();
         QCOMPARE(delegate.presented.size(), 1);
         QCOMPARE(center->scheduler().nextDue(morningIdentifier), QDateTime(QDate(2024, 5, 16), QTime(9, 0)));
+    }
+
+    // A click on one of our notifications reaches the delegate; other programs' do not.
+    void clickReachesTheDelegate()
+    {
+        auto center = makeCenter();
+        QuietDelegate delegate;
+        center->setDelegate(&delegate);
+        QVERIFY(request(*center));
+        NotificationRequest r;
+        r.title = QStringLiteral("Focus complete");
+        QCOMPARE(add(*center, r), QString());
+        QCOMPARE(m_server.shown.size(), 1);
+        QCOMPARE(m_server.shown[0].actions.value(0), QStringLiteral("default"));
+        QCOMPARE(m_server.shown[0].actions.size(), 2); // a key and its label
+
+        sendSignal(QStringLiteral("ActionInvoked"), {uint(77), QStringLiteral("default")}); // not ours
+        sendSignal(QStringLiteral("ActionInvoked"), {uint(1), QStringLiteral("default")});
+        QTRY_COMPARE(delegate.clicked, QStringList{QStringLiteral("Focus complete")});
+
+        // Clicked once and gone; a second notification, closed unclicked, answers no click.
+        r.title = QStringLiteral("Second");
+        QCOMPARE(add(*center, r), QString());
+        sendSignal(QStringLiteral("NotificationClosed"), {uint(2), uint(2)});
+        sendSignal(QStringLiteral("ActionInvoked"), {uint(1), QStringLiteral("default")});
+        sendSignal(QStringLiteral("ActionInvoked"), {uint(2), QStringLiteral("default")});
+        r.title = QStringLiteral("Third");
+        QCOMPARE(add(*center, r), QString());
+        sendSignal(QStringLiteral("ActionInvoked"), {uint(3), QStringLiteral("default")});
+        QTRY_COMPARE(delegate.clicked.size(), 2);
+        QCOMPARE(delegate.clicked.last(), QStringLiteral("Third"));
     }
 };
 

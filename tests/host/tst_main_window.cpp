@@ -117,6 +117,10 @@ private Q_SLOTS:
         app.window.hide();
         app.delegate.reopen();
         QVERIFY(app.window.isVisible());
+        // A click on one of our notifications.
+        app.window.hide();
+        app.delegate.didReceiveResponse({});
+        QVERIFY(app.window.isVisible());
     }
 
     void menus()
