@@ -29,13 +29,10 @@ QFuture<qint64> AppDatabase::createTask(const TasksTableCompanion &row)
     return m_worker->run<qint64>([row](StoreSession &s) { return operations::createTask(s, row); });
 }
 
-QFuture<qint64> AppDatabase::updateTaskFields(const QString &id, std::optional<QString> title,
-                                              std::optional<QString> notes, std::optional<QString> richNotes,
-                                              std::optional<bool> isCompleted)
+QFuture<qint64> AppDatabase::updateTaskFields(const QString &id, const TaskPatch &patch)
 {
-    return m_worker->run<qint64>([id, title, notes, richNotes, isCompleted](StoreSession &s) {
-        return operations::updateTaskFields(s, id, title, notes, richNotes, isCompleted);
-    });
+    return m_worker->run<qint64>(
+        [id, patch](StoreSession &s) { return operations::updateTaskFields(s, id, patch); });
 }
 
 QFuture<qint64> AppDatabase::deleteTask(const QString &id)

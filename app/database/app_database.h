@@ -12,6 +12,7 @@
 
 #include "database/records.h"
 #include "database/task_list.h"
+#include "database/task_patch.h"
 #include "quorvel/toolkit/plugins.h"
 
 namespace quorvel {
@@ -65,10 +66,8 @@ public:
     // Tasks and projects.
     QFuture<TaskList> getAllTasks();
     QFuture<qint64> createTask(const TasksTableCompanion &row);
-    QFuture<qint64> updateTaskFields(const QString &id, std::optional<QString> title = std::nullopt,
-                                     std::optional<QString> notes = std::nullopt,
-                                     std::optional<QString> richNotes = std::nullopt,
-                                     std::optional<bool> isCompleted = std::nullopt);
+    // Writes only the fields the patch holds; an empty patch runs no statement and returns 0.
+    QFuture<qint64> updateTaskFields(const QString &id, const TaskPatch &patch);
     QFuture<qint64> deleteTask(const QString &id);
     QFuture<void> updateTaskPriorities(const QStringList &ids);
     QFuture<QList<ProjectFolder>> getProjects();

@@ -2,11 +2,10 @@
 
 #include "database/records.h"
 #include "database/task_list.h"
+#include "database/task_patch.h"
 
 #include <QList>
 #include <QStringList>
-
-#include <optional>
 
 namespace quorvel {
 
@@ -19,9 +18,7 @@ namespace operations {
 // Tasks (task_statements.cpp).
 TaskList getAllTasks(StoreSession &session);
 qint64 createTask(StoreSession &session, const TasksTableCompanion &row);
-qint64 updateTaskFields(StoreSession &session, const QString &id, const std::optional<QString> &title,
-                        const std::optional<QString> &notes, const std::optional<QString> &richNotes,
-                        std::optional<bool> isCompleted);
+qint64 updateTaskFields(StoreSession &session, const QString &id, const TaskPatch &patch);
 qint64 deleteTask(StoreSession &session, const QString &id);
 void updateTaskPriorities(StoreSession &session, const QStringList &ids);
 

@@ -77,11 +77,11 @@ qint64 createTask(StoreSession &session, const TasksTableCompanion &row)
     return rowid;
 }
 
-qint64 updateTaskFields(StoreSession &session, const QString &id, const std::optional<QString> &title,
-                        const std::optional<QString> &notes, const std::optional<QString> &richNotes,
-                        std::optional<bool> isCompleted)
+qint64 updateTaskFields(StoreSession &session, const QString &id, const TaskPatch &patch)
 {
     SqliteDatabase &db = session.db();
+    if (patch.isEmpty())
+        return 0;
     QByteArray assignments;
     const auto add = [&](bool present, const char *column) {
         if (!present)
@@ -92,25 +92,23 @@ qint64 updateTaskFields(StoreSession &session, const QString &id, const std::opt
         assignments += column;
         assignments += "\" = ?";
     };
-    add(title.has_value(), "title");
-    add(notes.has_value(), "notes");
-    add(richNotes.has_value(), "rich_notes");
-    add(isCompleted.has_value(), "is_completed");
-    if (assignments.isEmpty())
-        return 0;
+    add(patch.title.has_value(), "title");
+    add(patch.notes.has_value(), "notes");
+    add(patch.richNotes.has_value(), "rich_notes");
+    add(patch.isCompleted.has_value(), "is_completed");
 
     const QList<TaskSnapshot::Key> before = session.keysForIds({id});
     const QByteArray sql = "UPDATE \"tasks_table\" SET " + assignments + " WHERE \"id\" = ?";
     SqliteStatement update = db.prepare(sql.constData());
     int index = 1;
-    if (title)
-        update.bind(index++, *title);
-    if (notes)
-        update.bind(index++, *notes);
-    if (richNotes)
-        update.bind(index++, *richNotes);
-    if (isCompleted)
-        update.bind(index++, *isCompleted);
+    if (patch.title)
+        update.bind(index++, *patch.title);
+    if (patch.notes)
+        update.bind(index++, *patch.notes);
+    if (patch.richNotes)
+        update.bind(index++, *patch.richNotes);
+    if (patch.isCompleted)
+        update.bind(index++, *patch.isCompleted);
     update.bind(index, id);
     update.run();
     const qint64 changed = db.changes();

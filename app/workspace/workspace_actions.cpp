@@ -58,8 +58,9 @@ QCoro::Task<> WorkspaceState::addTask(TaskKind kind, std::optional<qint64> after
 QCoro::Task<> WorkspaceState::toggleTask(TasksTableData task)
 {
     QPointer<WorkspaceState> self(this);
-    co_await m_database->updateTaskFields(task.id, std::nullopt, std::nullopt, std::nullopt,
-                                          !task.isCompleted);
+    // Named rather than built inside the co_await: GCC 12 mishandles temporaries there.
+    const TaskPatch completion{.isCompleted = !task.isCompleted};
+    co_await m_database->updateTaskFields(task.id, completion);
     if (!self)
         co_return;
     co_await loadTasks();
@@ -99,8 +100,9 @@ QCoro::Task<> WorkspaceState::editNotes(TasksTableData task)
     if (!self || !result)
         co_return;
     const RichNotesResult saved{result->richJson, result->plainText.trimmed()};
+    const TaskPatch notesPatch{.notes = saved.plainText, .richNotes = saved.richJson};
     try {
-        co_await m_database->updateTaskFields(task.id, std::nullopt, saved.plainText, saved.richJson);
+        co_await m_database->updateTaskFields(task.id, notesPatch);
     } catch (const std::exception &error) {
         if (self) {
             self->setNotesUnsaved(task.id, saved);

@@ -10,9 +10,11 @@ QCoro::Task<bool> WorkspaceState::saveTitle(QString id, QString title)
 {
     QPointer<WorkspaceState> self(this);
     m_titlesInFlight[id] = title;
+    // Named rather than built inside the co_await: GCC 12 mishandles temporaries there.
+    const TaskPatch rename{.title = title};
     bool saved = true;
     try {
-        co_await m_database->updateTaskFields(id, title);
+        co_await m_database->updateTaskFields(id, rename);
     } catch (const std::exception &error) {
         saved = false;
         qCWarning(lcWorkspace).noquote() << "The title of" << id << "could not be saved:" << error.what();
@@ -55,10 +57,10 @@ QCoro::Task<> WorkspaceState::retryUnsaved()
     bool notesSaved = false;
     const std::map<QString, RichNotesResult> notes = m_unsavedNotes;
     for (auto it = notes.begin(); it != notes.end(); ++it) {
+        const TaskPatch notesPatch{.notes = it->second.plainText, .richNotes = it->second.richJson};
         bool saved = true;
         try {
-            co_await m_database->updateTaskFields(it->first, std::nullopt, it->second.plainText,
-                                                  it->second.richJson);
+            co_await m_database->updateTaskFields(it->first, notesPatch);
         } catch (const std::exception &error) {
             saved = false;
             qCWarning(lcWorkspace).noquote()
@@ -101,9 +103,9 @@ void WorkspaceState::writeUnsavedOnceMore()
 {
     // Queued before the store closes, so they run; nobody is left to hear how they end.
     for (const auto &[id, title] : m_unsavedTitles)
-        (void)m_database->updateTaskFields(id, title);
+        (void)m_database->updateTaskFields(id, {.title = title});
     for (const auto &[id, notes] : m_unsavedNotes)
-        (void)m_database->updateTaskFields(id, std::nullopt, notes.plainText, notes.richJson);
+        (void)m_database->updateTaskFields(id, {.notes = notes.plainText, .richNotes = notes.richJson});
 }
 
 } // namespace quorvel

@@ -214,7 +214,7 @@ void BM_GetAllTasks_AfterWrite(benchmark::State &state)
     int n = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        await(ws.store->updateTaskFields(id, QStringLiteral("renamed %1").arg(++n)));
+        await(ws.store->updateTaskFields(id, {.title = QStringLiteral("renamed %1").arg(++n)}));
         state.ResumeTiming();
         ws.reload();
     }

@@ -269,8 +269,8 @@ void BM_ReloadDerive(benchmark::State &state)
     for (auto _ : state) {
         state.PauseTiming();
         const TasksTableData row = f.state->tasksForDate().first();
-        QCoro::waitFor(awaitWrite(f.state->database().updateTaskFields(row.id, std::nullopt, std::nullopt,
-                                                                       std::nullopt, !row.isCompleted)));
+        QCoro::waitFor(
+            awaitWrite(f.state->database().updateTaskFields(row.id, {.isCompleted = !row.isCompleted})));
         state.ResumeTiming();
         QCoro::waitFor(f.state->loadTasks());
     }

@@ -71,21 +71,20 @@ QList<ScriptOp> buildScript()
     }
     add(QStringLiteral("rename t01"),
         [](AppDatabase &db) {
-            await(db.updateTaskFields(taskId(1), QStringLiteral("Write the release notes")));
+            await(db.updateTaskFields(taskId(1), {.title = QStringLiteral("Write the release notes")}));
         },
         {taskId(1)});
     add(QStringLiteral("toggle t02"),
-        [](AppDatabase &db) {
-            await(db.updateTaskFields(taskId(2), std::nullopt, std::nullopt, std::nullopt, true));
-        },
-        {taskId(2)});
+        [](AppDatabase &db) { await(db.updateTaskFields(taskId(2), {.isCompleted = true})); }, {taskId(2)});
     add(QStringLiteral("notes t03"),
         [](AppDatabase &db) {
             await(db.updateTaskFields(
-                taskId(3), std::nullopt, longNotes(QStringLiteral("edited"), 60),
-                QStringLiteral("[{\"insert\":\"") +
-                    longNotes(QStringLiteral("rich"), 40).replace(QLatin1Char('\n'), QStringLiteral("\\n")) +
-                    QStringLiteral("\"}]")));
+                taskId(3),
+                {.notes = longNotes(QStringLiteral("edited"), 60),
+                 .richNotes =
+                     QStringLiteral("[{\"insert\":\"") +
+                     longNotes(QStringLiteral("rich"), 40).replace(QLatin1Char('\n'), QStringLiteral("\\n")) +
+                     QStringLiteral("\"}]")}));
         },
         {taskId(3)});
     add(QStringLiteral("reorder day 1"),
@@ -111,14 +110,12 @@ QList<ScriptOp> buildScript()
         [](AppDatabase &db) { await(db.rollOpenItemsForward(day1, day2)); });
     add(QStringLiteral("rename t01 on day 2"),
         [](AppDatabase &db) {
-            await(db.updateTaskFields(rolled(taskId(1), day2), QStringLiteral("Publish the release notes")));
+            await(db.updateTaskFields(rolled(taskId(1), day2),
+                                      {.title = QStringLiteral("Publish the release notes")}));
         },
         {rolled(taskId(1), day2)});
     add(QStringLiteral("toggle t03 on day 2"),
-        [](AppDatabase &db) {
-            await(
-                db.updateTaskFields(rolled(taskId(3), day2), std::nullopt, std::nullopt, std::nullopt, true));
-        },
+        [](AppDatabase &db) { await(db.updateTaskFields(rolled(taskId(3), day2), {.isCompleted = true})); },
         {rolled(taskId(3), day2)});
     add(QStringLiteral("reorder day 2"),
         [](AppDatabase &db) {
@@ -139,14 +136,13 @@ QList<ScriptOp> buildScript()
         [](AppDatabase &db) { await(db.rollOpenItemsForward(day2, day3)); });
     add(QStringLiteral("notes t13 on day 3"),
         [](AppDatabase &db) {
-            await(db.updateTaskFields(rolled(taskId(13), day3), std::nullopt,
-                                      longNotes(QStringLiteral("day three"), 90), std::optional<QString>()));
+            await(db.updateTaskFields(rolled(taskId(13), day3),
+                                      {.notes = longNotes(QStringLiteral("day three"), 90)}));
         },
         {rolled(taskId(13), day3)});
     add(QStringLiteral("toggle t05 on day 3"),
         [](AppDatabase &db) {
-            await(db.updateTaskFields(rolled(rolled(taskId(5), day2), day3), std::nullopt, std::nullopt,
-                                      std::nullopt, true));
+            await(db.updateTaskFields(rolled(rolled(taskId(5), day2), day3), {.isCompleted = true}));
         },
         {rolled(rolled(taskId(5), day2), day3)});
     return ops;

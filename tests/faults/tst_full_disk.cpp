@@ -249,7 +249,7 @@ private slots:
                               QStringLiteral("NULL"), QStringLiteral("0"), QStringLiteral("work")});
              }},
             {QStringLiteral("notes"),
-             [&] { await(store->updateTaskFields(QStringLiteral("before1"), std::nullopt, editedNotes)); },
+             [&] { await(store->updateTaskFields(QStringLiteral("before1"), {.notes = editedNotes})); },
              [&](Rows &rows) { rows[QStringLiteral("task before1")][Notes] = editedNotes; }},
             {QStringLiteral("carry forward"),
              [&] {
@@ -316,8 +316,7 @@ private slots:
 
         disk.free();
         await(store->createTask(taskWithNotes(QStringLiteral("new"), 300000)));
-        await(store->updateTaskFields(QStringLiteral("before1"), std::nullopt,
-                                      QString(1000, QLatin1Char('e'))));
+        await(store->updateTaskFields(QStringLiteral("before1"), {.notes = QString(1000, QLatin1Char('e'))}));
         const QList<TasksTableData> after = await(store->getAllTasks()).toList();
         QVERIFY(std::any_of(after.cbegin(), after.cend(),
                             [](const TasksTableData &t) { return t.id == QLatin1String("new"); }));

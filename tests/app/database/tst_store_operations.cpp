@@ -116,15 +116,14 @@ private slots:
         await(f.store->createTask(row));
         const TasksTableData before = await(f.store->getAllTasks()).first();
 
-        QCOMPARE(await(f.store->updateTaskFields(QStringLiteral("a"), std::nullopt, std::nullopt,
-                                                 std::nullopt, false)),
-                 1);
+        QCOMPARE(await(f.store->updateTaskFields(QStringLiteral("a"), {.isCompleted = false})), 1);
         TasksTableData expected = before;
         expected.isCompleted = false;
         QVERIFY(await(f.store->getAllTasks()).first() == expected);
 
-        QCOMPARE(await(f.store->updateTaskFields(QStringLiteral("a"), QStringLiteral("renamed"), QString(),
-                                                 QStringLiteral("{}"))),
+        QCOMPARE(await(f.store->updateTaskFields(QStringLiteral("a"), {.title = QStringLiteral("renamed"),
+                                                                       .notes = QString(),
+                                                                       .richNotes = QStringLiteral("{}")})),
                  1);
         expected.title = QStringLiteral("renamed");
         expected.notes = QString(); // an empty text stays an empty text, not NULL
@@ -133,7 +132,8 @@ private slots:
         RawDb raw(f.path());
         QCOMPARE(raw.value(QStringLiteral("SELECT typeof(notes) FROM tasks_table")), QStringLiteral("text"));
 
-        QCOMPARE(await(f.store->updateTaskFields(QStringLiteral("missing"), QStringLiteral("x"))), 0);
+        QCOMPARE(await(f.store->updateTaskFields(QStringLiteral("missing"), {.title = QStringLiteral("x")})),
+                 0);
     }
 
     // A write with nothing to change runs no statement: while another connection holds the
@@ -142,7 +142,7 @@ private slots:
     {
         QTest::addColumn<EmptyWrite>("write");
         QTest::newRow("updateTaskFields without fields") << EmptyWrite(
-            [](AppDatabase &store) { QCOMPARE(await(store.updateTaskFields(QStringLiteral("a"))), 0); });
+            [](AppDatabase &store) { QCOMPARE(await(store.updateTaskFields(QStringLiteral("a"), {})), 0); });
         QTest::newRow("updateTaskPriorities without ids")
             << EmptyWrite([](AppDatabase &store) { await(store.updateTaskPriorities({})); });
     }
@@ -342,7 +342,8 @@ private slots:
         QCOMPARE(tasks.at(7).title, QStringLiteral("Follow up on design review"));
 
         // A renamed demo row keeps its name; a deleted one comes back as it was.
-        await(f.store->updateTaskFields(QStringLiteral("work_demo_2026-07-17_7"), QStringLiteral("mine")));
+        await(f.store->updateTaskFields(QStringLiteral("work_demo_2026-07-17_7"),
+                                        {.title = QStringLiteral("mine")}));
         await(f.store->deleteTask(QStringLiteral("work_demo_2025-06-18_2")));
         await(f.store->seedWorkDemoHistory());
         const auto again = await(f.store->getAllTasks());

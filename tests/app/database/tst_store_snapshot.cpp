@@ -68,12 +68,16 @@ class TestStoreSnapshot : public QObject {
             break;
         case 2: {
             const bool title = pick(2), notes = pick(2), rich = pick(2), done = pick(2);
-            await(store.updateTaskFields(
-                someId(),
-                title ? std::optional<QString>(QStringLiteral("renamed %1").arg(pick(9))) : std::nullopt,
-                notes ? std::optional<QString>(QStringLiteral("n")) : std::nullopt,
-                rich ? std::optional<QString>(QStringLiteral("{}")) : std::nullopt,
-                done ? std::optional<bool>(pick(2)) : std::nullopt));
+            TaskPatch patch;
+            if (title)
+                patch.title = QStringLiteral("renamed %1").arg(pick(9));
+            if (notes)
+                patch.notes = QStringLiteral("n");
+            if (rich)
+                patch.richNotes = QStringLiteral("{}");
+            if (done)
+                patch.isCompleted = pick(2) != 0;
+            await(store.updateTaskFields(someId(), patch));
             break;
         }
         case 3:
@@ -172,7 +176,7 @@ private slots:
         await(f.store->createTask(newTask(QStringLiteral("a"), QStringLiteral("2025-03-02"), 0)));
         const TaskList held = await<TaskList>(f.store->getAllTasks());
         const QList<TasksTableData> copy = held.toList();
-        await(f.store->updateTaskFields(QStringLiteral("a"), QStringLiteral("changed")));
+        await(f.store->updateTaskFields(QStringLiteral("a"), {.title = QStringLiteral("changed")}));
         await(f.store->createTask(newTask(QStringLiteral("b"), QStringLiteral("2025-03-02"), 1)));
         QCOMPARE(held.toList(), copy);
         QCOMPARE(await(f.store->getAllTasks()).size(), 2);
@@ -191,7 +195,8 @@ private slots:
         const TaskList before = await<TaskList>(f.store->getAllTasks());
         QCOMPARE(before.dayCount(), 3);
 
-        await(f.store->updateTaskFields(QStringLiteral("2025-03-02_1"), QStringLiteral("changed")));
+        await(
+            f.store->updateTaskFields(QStringLiteral("2025-03-02_1"), {.title = QStringLiteral("changed")}));
         const TaskList after = await<TaskList>(f.store->getAllTasks());
         QCOMPARE(after.dayCount(), 3);
         QVERIFY(after.day(0).isSharedWith(before.day(0)));

@@ -146,9 +146,9 @@ private Q_SLOTS:
         s.setSearchText(QStringLiteral("report"));
         QCOMPARE(s.searchResults().size(), 4);
         // Renamed and re-noted behind the list's back, one row deleted, one added: all through reloads.
-        wait(s.database().updateTaskFields(QStringLiteral("other"), QStringLiteral("Report printer")));
-        wait(s.database().updateTaskFields(QStringLiteral("t-done"), std::nullopt,
-                                           QStringLiteral("no match")));
+        wait(s.database().updateTaskFields(QStringLiteral("other"),
+                                           {.title = QStringLiteral("Report printer")}));
+        wait(s.database().updateTaskFields(QStringLiteral("t-done"), {.notes = QStringLiteral("no match")}));
         QCoro::waitFor(s.deleteTask(s.searchResults().first()));
         wait(s.database().createTask(row(QStringLiteral("new"), QStringLiteral("2025-03-03"), 5,
                                          QStringLiteral("work"), false, false,
