@@ -8,36 +8,14 @@
 
 #include <memory>
 #include <optional>
-#include <stdexcept>
 
+#include "database/database_error.h"
 #include "database/records.h"
 #include "database/task_list.h"
 #include "database/task_patch.h"
 #include "quorvel/toolkit/plugins.h"
 
 namespace quorvel {
-
-// A failed store operation. message() names the problem (and the file where one is
-// involved); sqliteCode() is SQLite's extended result code, or 0 when SQLite was not the
-// source (for example the two migration checks). filePath() is the database file, when known.
-class DatabaseError : public std::runtime_error {
-public:
-    DatabaseError(const QString &message, int sqliteCode = 0, const QString &filePath = {})
-        : std::runtime_error(message.toStdString())
-        , m_message(message)
-        , m_code(sqliteCode)
-        , m_path(filePath)
-    {
-    }
-    const QString &message() const { return m_message; }
-    int sqliteCode() const { return m_code; }
-    const QString &filePath() const { return m_path; }
-
-private:
-    QString m_message;
-    int m_code;
-    QString m_path;
-};
 
 // How to reach the file: the documents folder is looked up only when the first statement is
 // to run. The clock stamps focus sessions.

@@ -1,10 +1,34 @@
 #pragma once
 
-#include "database/app_database.h"
+#include <QString>
+
+#include <stdexcept>
 
 struct sqlite3;
 
 namespace quorvel {
+
+// A failed store operation. message() names the problem (and the file where one is
+// involved); sqliteCode() is SQLite's extended result code, or 0 when SQLite was not the
+// source (for example the two migration checks). filePath() is the database file, when known.
+class DatabaseError : public std::runtime_error {
+public:
+    DatabaseError(const QString &message, int sqliteCode = 0, const QString &filePath = {})
+        : std::runtime_error(message.toStdString())
+        , m_message(message)
+        , m_code(sqliteCode)
+        , m_path(filePath)
+    {
+    }
+    const QString &message() const { return m_message; }
+    int sqliteCode() const { return m_code; }
+    const QString &filePath() const { return m_path; }
+
+private:
+    QString m_message;
+    int m_code;
+    QString m_path;
+};
 
 // The error of the last failed call on db, naming what was being done and the file.
 DatabaseError sqliteError(sqlite3 *db, int rc, const QString &what, const QString &path);

@@ -141,6 +141,11 @@ void beforeOpen(SqliteDatabase &db, int previousVersion)
     upsert.run();
 }
 
+QByteArray currentVersionStatement()
+{
+    return "PRAGMA user_version = " + QByteArray::number(AppDatabase::schemaVersion);
+}
+
 int migrate(SqliteDatabase &db)
 {
     const int previous = int(db.queryInteger("PRAGMA user_version"));
@@ -158,7 +163,7 @@ int migrate(SqliteDatabase &db)
         upgrade(db, previous);
     }
     beforeOpen(db, previous);
-    db.exec("PRAGMA user_version = 6");
+    db.exec(currentVersionStatement().constData());
     transaction.commit();
     return previous;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QByteArray>
+
 namespace quorvel {
 
 class SqliteDatabase;
@@ -16,6 +18,9 @@ void create(SqliteDatabase &db);
 void upgrade(SqliteDatabase &db, int fromVersion);
 // previousVersion is the version read at opening (0 for a new file).
 void beforeOpen(SqliteDatabase &db, int previousVersion);
+
+// "PRAGMA user_version = " the current version (AppDatabase::schemaVersion).
+QByteArray currentVersionStatement();
 
 // Brings the file to the current version; returns the version it had.
 int migrate(SqliteDatabase &db);

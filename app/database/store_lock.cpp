@@ -1,6 +1,6 @@
 #include "database/store_lock.h"
 
-#include "database/app_database.h"
+#include "database/database_error.h"
 
 #include <QFile>
 

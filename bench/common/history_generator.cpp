@@ -234,7 +234,7 @@ HistoryFile generateHistory(const QString &path, const HistoryShape &shape)
     for (sqlite3_stmt *stmt : {insertTask, insertDay, insertProject, insertFocus})
         sqlite3_finalize(stmt);
     raw.exec("COMMIT");
-    raw.exec("PRAGMA user_version = 6");
+    raw.exec(schema::currentVersionStatement().constData());
     return result;
 }
 
