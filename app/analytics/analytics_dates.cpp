@@ -59,11 +59,6 @@ int dateNumber(QDate date)
     return date.year() * 10000 + date.month() * 100 + date.day();
 }
 
-QString dateKey(QDate date)
-{
-    return date.toString(QStringLiteral("yyyy-MM-dd"));
-}
-
 QDate firstDayOfMonth(QDate date)
 {
     return QDate(date.year(), date.month(), 1);

@@ -8,14 +8,12 @@
 
 namespace quorvel::analytics {
 
-// A date key "yyyy-MM-dd" read as a calendar date; none for any other text or for a day
-// that does not exist (2025-02-30). Cheap enough for every row of a long history.
+// A date key (database/date_key.h) read as a calendar date; none for any other text or
+// for a day that does not exist (2025-02-30). Cheap enough for every row of a long history.
 std::optional<QDate> readDateKey(const QString &text);
 // The same date as a number yyyymmdd, which orders like the date; 0 when it does not read.
 int dateKeyNumber(const QString &text);
 int dateNumber(QDate date);
-
-QString dateKey(QDate date);
 
 QDate firstDayOfMonth(QDate date);
 QDate lastDayOfMonth(QDate date);

@@ -1,5 +1,6 @@
 #include "database/store_operations.h"
 
+#include "database/date_key.h"
 #include "database/store_session.h"
 
 namespace quorvel::operations {
@@ -15,7 +16,7 @@ void recordFocusSession(StoreSession &session, bool completed, qint64 seconds)
     SqliteStatement insert = db.prepare(
         "INSERT INTO \"focus_sessions\" (\"id\", \"date\", \"seconds\", \"completed\") VALUES (?, ?, ?, ?)");
     insert.bind(1, QString::number(micros));
-    insert.bind(2, now.date().toString(Qt::ISODate));
+    insert.bind(2, dateKeyOf(now.date()));
     insert.bind(3, seconds);
     insert.bind(4, completed);
     insert.run();

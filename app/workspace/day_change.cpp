@@ -11,9 +11,4 @@ qint64 dayChangeDelayMs(const QDateTime &now)
     return local.msecsTo(next) + 1000;
 }
 
-QString dateKeyOf(const QDate &date)
-{
-    return date.toString(QStringLiteral("yyyy-MM-dd"));
-}
-
 } // namespace quorvel

@@ -8,7 +8,4 @@ namespace quorvel {
 // instants, so 23- and 25-hour days come out right.
 qint64 dayChangeDelayMs(const QDateTime &now);
 
-// The date key "yyyy-MM-dd" of a local calendar day.
-QString dateKeyOf(const QDate &date);
-
 } // namespace quorvel

@@ -1,5 +1,7 @@
 #include "workspace/task_index.h"
 
+#include "database/date_key.h"
+
 #include <algorithm>
 #include <set>
 
@@ -20,7 +22,7 @@ void TaskIndex::rebuild(const TaskList *tasks)
         if (!known) {
             known = std::make_shared<DayFacts>();
             known->rows = rows;
-            known->date = QDate::fromString(rows.constFirst().dateAssigned, QStringLiteral("yyyy-MM-dd"));
+            known->date = dateOfKey(rows.constFirst().dateAssigned);
             for (const TasksTableData &row : rows) {
                 if (!known->projects.contains(row.projectId))
                     known->projects.append(row.projectId);

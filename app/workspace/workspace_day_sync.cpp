@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include "database/date_key.h"
 #include "quorvel/toolkit/async.h"
 #include "quorvel/toolkit/plugins.h"
 #include "services/notification_offer.h"

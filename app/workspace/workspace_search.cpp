@@ -1,6 +1,8 @@
 // Search state, matching and the choosing of a result.
 #include "workspace/workspace_state.h"
 
+#include "database/date_key.h"
+
 namespace quorvel {
 
 void WorkspaceState::setSearchOpen(bool open)
@@ -57,7 +59,7 @@ const TaskSelection &WorkspaceState::searchResults() const
 void WorkspaceState::chooseSearchResult(const TasksTableData &record)
 {
     unsigned changes = SearchTextChange;
-    const QDate day = QDate::fromString(record.dateAssigned, QStringLiteral("yyyy-MM-dd"));
+    const QDate day = dateOfKey(record.dateAssigned);
     // A key that does not parse leaves the day alone rather than selecting an invalid date.
     if (day.isValid()) {
         m_selectedDate = day.startOfDay();

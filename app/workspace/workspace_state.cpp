@@ -3,8 +3,8 @@
 #include <QFutureWatcher>
 #include <QtConcurrent/QtConcurrentRun>
 
+#include "database/date_key.h"
 #include "quorvel/toolkit/plugins.h"
-#include "workspace/day_change.h"
 
 Q_LOGGING_CATEGORY(lcWorkspace, "quorvel.workspace")
 

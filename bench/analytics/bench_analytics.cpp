@@ -9,6 +9,7 @@
 
 #include "analytics/analytics_dates.h"
 #include "analytics/analytics_model.h"
+#include "database/date_key.h"
 
 using namespace quorvel;
 
@@ -45,7 +46,7 @@ const History &history(qsizetype rows)
     quint32 seed = 12345;
     auto next = [&seed] { return seed = seed * 1664525u + 1013904223u; };
     while (h.tasks.size() < rows) {
-        const QString key = analytics::dateKey(day);
+        const QString key = dateKeyOf(day);
         for (int i = 0; i < 27 && h.tasks.size() < rows; ++i) {
             TasksTableData t;
             t.id = key + QLatin1Char('_') + QString::number(i);

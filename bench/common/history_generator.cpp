@@ -1,5 +1,6 @@
 #include "history_generator.h"
 
+#include "database/date_key.h"
 #include "database/schema.h"
 
 #include <QDate>
@@ -151,7 +152,7 @@ HistoryFile generateHistory(const QString &path, const HistoryShape &shape)
             day = day.addDays(1);
             continue;
         }
-        const QString key = day.toString(Qt::ISODate);
+        const QString key = dateKeyOf(day);
         if (result.firstDay.isEmpty())
             result.firstDay = key;
         result.lastDay = key;

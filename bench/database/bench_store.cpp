@@ -7,6 +7,7 @@
 // between two runs of that timer; peak_rss_mb is the process's peak so far.
 
 #include "database/app_database.h"
+#include "database/date_key.h"
 #include "history_generator.h"
 #include "quorvel/testing/await_future.h"
 #include "quorvel/testing/path_folder.h"
@@ -239,11 +240,11 @@ void BM_RollOpenItemsForward(benchmark::State &state)
 {
     Workspace ws(state.range(0));
     ws.reload();
-    QDate from = QDate::fromString(history(state.range(0)).lastDay, Qt::ISODate);
+    QDate from = dateOfKey(history(state.range(0)).lastDay);
     UiWatch watch;
     for (auto _ : state) {
         const QDate to = from.addDays(1);
-        await(ws.store->rollOpenItemsForward(from.toString(Qt::ISODate), to.toString(Qt::ISODate)));
+        await(ws.store->rollOpenItemsForward(dateKeyOf(from), dateKeyOf(to)));
         state.PauseTiming();
         ws.reload();
         from = to;

@@ -19,6 +19,7 @@
 #include <set>
 #include <unordered_map>
 
+#include "database/date_key.h"
 #include "history_generator.h"
 #include "quorvel/toolkit/messenger.h"
 #include "quorvel/toolkit/plugin_registry.h"
@@ -80,7 +81,7 @@ struct Fixture {
     {
         history = bench::cachedHistory(bench::HistoryShape{rows});
         bench::copyHistoryTo(history, dir.path());
-        clock->current = QDate::fromString(history.lastDay, Qt::ISODate).startOfDay().addSecs(10 * 3600);
+        clock->current = dateOfKey(history.lastDay).startOfDay().addSecs(10 * 3600);
         preferences->setBool(PreferenceKeys::notificationOnboardingAsked, true);
         // The morning summary is switched off: its channel round trip is not the workspace's work.
         preferences->setBool(PreferenceKeys::notificationsEnabled, false);
@@ -171,7 +172,7 @@ void BM_Floor_DeriveDayRuns(benchmark::State &state)
             if (it != known.end()) {
                 facts = std::move(it->second);
             } else {
-                facts.date = QDate::fromString(rows.constFirst().dateAssigned, QStringLiteral("yyyy-MM-dd"));
+                facts.date = dateOfKey(rows.constFirst().dateAssigned);
                 for (const TasksTableData &row : rows) {
                     if (std::find(facts.projects.cbegin(), facts.projects.cend(), row.projectId) ==
                         facts.projects.cend())

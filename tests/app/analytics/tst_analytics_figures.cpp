@@ -5,6 +5,7 @@
 #include "analytics/analytics_figures.h"
 #include "analytics/analytics_labels.h"
 #include "analytics_fixture.h"
+#include "database/date_key.h"
 
 using namespace quorvel;
 using namespace quorvel::analytics;
@@ -230,7 +231,7 @@ private Q_SLOTS:
         const std::optional<QDate> read = readDateKey(text);
         QCOMPARE(read.value_or(QDate()), date);
         if (date.isValid())
-            QCOMPARE(dateKey(*read), text);
+            QCOMPARE(dateKeyOf(*read), text);
     }
 };
 

@@ -7,6 +7,7 @@
 
 #include "analytics/analytics_dates.h"
 #include "analytics_fixture.h"
+#include "database/date_key.h"
 
 using namespace quorvel;
 using namespace quorvel::test;
@@ -173,7 +174,7 @@ private Q_SLOTS:
 
         QSet<QString> keys;
         for (const QDate &day : model->days())
-            keys.insert(analytics::dateKey(day));
+            keys.insert(dateKeyOf(day));
         QCOMPARE(keys.size(), 31);
         QVERIFY(keys.contains(QStringLiteral("2024-10-27")));
         QCOMPARE(model->figures().countFor(QDate(2024, 10, 27)), 1);

@@ -2,6 +2,7 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include "database/date_key.h"
 #include "workspace/day_change.h"
 #include "workspace_fixture.h"
 
