@@ -47,6 +47,21 @@ QString taskKindName(TaskKind kind);
 // Each operation applies its changes in one step: all fields are set first, the derived
 // lists are recomputed once, then the change signals are emitted (in field order), so a
 // listener never sees half a change.
+//
+// Operations that emit no change signal, so a view redraws nothing for them:
+// - updateTitle: the row already shows what is being typed. tasks() and the day lists are
+//   patched in place (a reload would replace the row's editor under the caret);
+// - showAnalytics, openSettings: they open a screen through WorkspaceUser and change nothing.
+// (refresh emits refreshRequested alone: a request to redraw, not a change.)
+// The other task actions reload after their write, and the reload emits tasksChanged and
+// whatever else it changed.
+//
+// Reordering: reorderTasks(items, oldIndex, newIndex) takes the section's rows at the
+// moment of the drop (tasksForDate or blockersForDate) and indices as a drag reports them:
+// newIndex counts positions before the dragged row is taken out, so dropping the first of
+// three rows at the end passes (0, 3), and dropping a row onto its own place (i, i) or just
+// below it (i, i + 1) writes nothing. The new order is shown at once (tasksChanged), before
+// the store is written.
 class WorkspaceState final : public QObject {
     Q_OBJECT
     Q_PROPERTY(QDateTime selectedDate READ selectedDate WRITE selectDate NOTIFY selectedDateChanged)
