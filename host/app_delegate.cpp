@@ -26,17 +26,15 @@ AppDelegate::~AppDelegate()
 
 void AppDelegate::applicationDidFinishLaunching()
 {
-    // 1.
+    // The centre's delegate first: whatever is delivered from now on is presented by our rule.
     m_services.notificationCenter->setDelegate(this);
-    // 2.
     buildWindowMenu();
-    // 3. The window and its view controller come with the program; without them it is broken.
+    // The window and its view controller come with the program; without them it is broken.
     if (!m_mainWindow || !m_mainWindow->viewController())
         qFatal("Quorvel: the main window or its view controller is missing");
     toolkit::BinaryMessenger &messenger = m_mainWindow->viewController()->messenger();
-    // 4.
+    // App is started only after this returns, so its first channel calls find their handlers.
     installVersionHandler(messenger, m_services.bundleInformation);
-    // 5.
     installNotificationHandler(
         messenger, {m_services.notificationCenter, m_services.notificationSettings, m_services.clock.get()});
     // Activation rule: coming to the front with the window hidden shows it. Judged a moment
@@ -54,7 +52,8 @@ void AppDelegate::applicationDidFinishLaunching()
         else
             m_activationCheck.stop();
     });
-    // 7. Our presence while the window is hidden.
+    // Last, once the window and its menus are complete: the tray icon is how a hidden window
+    // comes back when the desktop has no dock to click.
     m_tray = new TrayIcon([this] { showMainWindow(); }, m_mainWindow, this);
     m_tray->install();
 }

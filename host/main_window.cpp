@@ -17,17 +17,17 @@ MainWindow::MainWindow(QRect initialFrame, QString appLibraryPath, QWidget *pare
     setWindowTitle(QStringLiteral("Quorvel"));
     setGeometry(initialFrame);
 
-    // 1. The view controller that hosts App.
+    // The view controller that hosts App: the window's whole content.
     if (appLibraryPath.isEmpty())
         appLibraryPath = toolkit::ViewController::defaultAppLibraryPath();
     m_viewController = new toolkit::ViewController(appLibraryPath, this);
-    // 2.-3. Installing the content must not change the frame the window was made with.
+    // Installing the content must not change the frame the window was made with.
     const QRect frame = geometry();
     setCentralWidget(m_viewController);
     setGeometry(frame);
-    // 4. Never released on close: closing only hides.
+    // Never released on close: closing only hides.
     setAttribute(Qt::WA_DeleteOnClose, false);
-    // 5.-6. Minimum size, and a comfortable size when made smaller than that.
+    // Minimum size, and a comfortable size when made smaller than that.
     setMinimumSize(900, 620);
     if (frame.width() < 1180 || frame.height() < 760) {
         resize(1180, 760);
@@ -38,7 +38,8 @@ MainWindow::MainWindow(QRect initialFrame, QString appLibraryPath, QWidget *pare
             move(centred.topLeft());
         }
     }
-    // 7. Platform plug-ins.
+    // Platform plug-ins, before App is started (main does that last), so it finds them from
+    // its first call on.
     registerPlatformServices(m_viewController->plugins());
 
     // The application menu; the program ends only here or by the system.

@@ -11,17 +11,17 @@ QCoro::Task<> offerNotifications(NotificationService service,
                                  std::function<bool()> stillOnScreen,
                                  std::shared_ptr<NotificationOfferAsker> asker)
 {
-    // 1.
+    // Offered once in a lifetime: a flag already set, or a workspace already gone, ends it.
     if (preferences->boolValue(PreferenceKeys::notificationOnboardingAsked).value_or(false) ||
         !stillOnScreen())
         co_return;
-    // 2.
+    // Set before anything is shown, so the offer never comes twice, whatever the user does.
     preferences->setBool(PreferenceKeys::notificationOnboardingAsked, true);
-    // 3.
+    // Checked again right before the dialog: it must not open over a screen that is gone.
     if (!stillOnScreen())
         co_return;
     const bool allow = co_await asker->askToAllowNotifications();
-    // 4.
+    // Only a yes asks the system, which switches notifications on when it grants them.
     if (allow)
         co_await service.requestPermission();
 }

@@ -10,7 +10,7 @@
 //
 // Screens do not build themes: MyApp builds both at every settings change and hands
 // the shown one out through ThemeProvider (theme_provider.h). Widgets get colours from
-// the generated style sheet (theme_style_sheet.h) by setting the documented properties;
+// the generated style sheet (theme_style.h) by setting the documented properties;
 // custom-painted widgets read ThemeProvider::current().
 
 #include <QColor>
