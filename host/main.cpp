@@ -12,6 +12,8 @@
 
 using namespace quorvel::host;
 
+Q_LOGGING_CATEGORY(lcHost, "quorvel.host")
+
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
@@ -35,10 +37,10 @@ int main(int argc, char *argv[])
     case SingleInstance::Claim::secondary:
         if (instance->activatePrimary())
             return 0;
-        qWarning("Quorvel is already running but did not answer; starting anyway");
+        qCWarning(lcHost, "Quorvel is already running but did not answer; starting anyway");
         break;
     case SingleInstance::Claim::unavailable:
-        qWarning("No session bus: running without the single-instance check");
+        qCWarning(lcHost, "No session bus: running without the single-instance check");
         break;
     case SingleInstance::Claim::primary:
         break;
@@ -55,7 +57,7 @@ int main(int argc, char *argv[])
     // App starts only once its plug-ins and channels are in place.
     QString error;
     if (!window->viewController()->start(&error)) {
-        qCritical("%s", qPrintable(error));
+        qCCritical(lcHost, "%s", qPrintable(error));
         return 1;
     }
     window->show();

@@ -1,5 +1,6 @@
 #include "database/store_session.h"
 
+#include "database/store_log.h"
 #include "database/store_opener.h"
 
 #include <QMutexLocker>
@@ -109,8 +110,11 @@ void StoreSession::patchTasks(const QList<TaskSnapshot::Key> &removed, const QLi
         return;
     try {
         m_snapshot.replace(removed, readTaskRowsByRowid(db(), rowids));
-    } catch (...) {
+    } catch (const std::exception &error) {
         // The write itself succeeded; the next read simply starts over.
+        qCWarning(lcStore).noquote() << "The task list is read again after a write:" << error.what();
+        m_snapshot.invalidate();
+    } catch (...) {
         m_snapshot.invalidate();
     }
 }

@@ -4,11 +4,9 @@
 #include <QDBusPendingCallWatcher>
 #include <QDBusPendingReply>
 #include <QGuiApplication>
-#include <QLoggingCategory>
 
 #include "notifications/daily_scheduler.h"
-
-Q_DECLARE_LOGGING_CATEGORY(lcNotificationStore)
+#include "notifications/notifications_log.h"
 
 namespace quorvel::host {
 
@@ -195,7 +193,7 @@ QString FreedesktopNotificationCenter::persist()
 {
     const QString error = m_store.save(m_state);
     if (!error.isEmpty())
-        qCWarning(lcNotificationStore).noquote() << "Could not save notification data:" << error;
+        qCWarning(lcNotifications).noquote() << "Could not save notification data:" << error;
     return error;
 }
 

@@ -1,5 +1,7 @@
 #include "notifications/notification_store.h"
 
+#include "notifications/notifications_log.h"
+
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -7,11 +9,8 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QLoggingCategory>
 #include <QSaveFile>
 #include <QStandardPaths>
-
-Q_LOGGING_CATEGORY(lcNotificationStore, "quorvel.host.notifications")
 
 namespace quorvel::host {
 
@@ -138,7 +137,7 @@ NotificationState NotificationStore::load(const QDateTime &now) const
     const QString aside = m_filePath + QStringLiteral(".damaged-") +
                           QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
     const bool moved = QFile::rename(m_filePath, aside);
-    qCWarning(lcNotificationStore).noquote()
+    qCWarning(lcNotifications).noquote()
         << "Notification data" << m_filePath << "could not be read (" + reason + ");"
         << (moved ? QStringLiteral("set aside as ") + aside : QStringLiteral("left in place"));
     return {};

@@ -38,6 +38,6 @@ check "Ctrl+Q quits with status 0" exits_with 0 "$qpid"
 # nothing else is said about the bus.
 bus_lines() { grep -ciE 'session bus|d-?bus' "$home/quorvel.log"; }
 check "one console line about the missing session bus ($(bus_lines))" test "$(bus_lines)" -eq 1
-check "that line names the missing bus" grep -q '^No session bus: ' "$home/quorvel.log"
+check "that line names the missing bus" grep -q '^quorvel.host: No session bus: ' "$home/quorvel.log"
 
 finish "$home/quorvel.log"
