@@ -10,15 +10,11 @@
 #include "analytics/analytics_dates.h"
 #include "analytics/analytics_model.h"
 #include "database/date_key.h"
+#include "quorvel/testing/fake_clock.h"
 
 using namespace quorvel;
 
 namespace {
-
-class FixedClock final : public toolkit::Clock {
-public:
-    QDateTime now() const override { return QDateTime(QDate(2025, 12, 15), QTime(10, 0)); }
-};
 
 struct History {
     QList<TasksTableData> tasks;
@@ -104,7 +100,7 @@ void BM_SheetRedraw_12Months(benchmark::State &state)
 {
     const History &h = history(state.range(0));
     AnalyticsModel model(h.list, h.sessions, h.projects, QStringLiteral("work"),
-                         std::make_shared<FixedClock>());
+                         std::make_shared<testing::FakeClock>(QDateTime(QDate(2025, 12, 15), QTime(10, 0))));
     for (auto _ : state) {
         model.setPreset(12);
         double shade = 0;

@@ -9,8 +9,9 @@
 #include "database/app_database.h"
 #include "database/date_key.h"
 #include "history_generator.h"
-#include "quorvel/testing/await_future.h"
+#include "quorvel/testing/await.h"
 #include "quorvel/testing/path_folder.h"
+#include "quorvel/toolkit/plugin_registry.h"
 #include "ui_watch.h"
 
 #include <QCoreApplication>
@@ -35,11 +36,6 @@ using namespace quorvel;
 namespace {
 
 using Folder = testing::PathFolder;
-
-class SystemClock final : public toolkit::Clock {
-public:
-    QDateTime now() const override { return QDateTime::currentDateTime(); }
-};
 
 using bench::UiWatch;
 using testing::await;
@@ -71,7 +67,7 @@ struct Workspace {
     {
         bench::copyHistoryTo(history(rows), dir.path());
         store = std::make_unique<AppDatabase>(AppDatabase::openConnection(
-            std::make_shared<Folder>(dir.path()), std::make_shared<SystemClock>()));
+            std::make_shared<Folder>(dir.path()), std::make_shared<toolkit::SystemClock>()));
     }
     void reload() { tasks = await(store->getAllTasks()); }
 };

@@ -1,5 +1,8 @@
 // The workspace's UI-thread work over a long history: deriving the day view and the sidebar
 // after each reload, a write-reload-derive cycle, and a search keystroke, each beside a floor.
+#include "quorvel/testing/await.h"
+#include "quorvel/testing/fake_alert_sound.h"
+#include "quorvel/testing/fake_clock.h"
 #include "quorvel/testing/path_folder.h"
 #include <benchmark/benchmark.h>
 
@@ -36,17 +39,6 @@ namespace {
 
 using Folder = testing::PathFolder;
 
-class FixedClock final : public toolkit::Clock {
-public:
-    QDateTime now() const override { return current; }
-    QDateTime current;
-};
-
-class Silence final : public toolkit::AlertSound {
-public:
-    void play() override {}
-};
-
 class SilentUser final : public WorkspaceUser {
 public:
     QCoro::Task<std::optional<QString>> askProjectName() override { co_return std::nullopt; }
@@ -65,11 +57,6 @@ public:
     void openSettings() override {}
 };
 
-QCoro::Task<> awaitWrite(QFuture<qint64> write)
-{
-    co_await write;
-}
-
 qint64 sizeFromArg(const benchmark::State &state)
 {
     return state.range(0);
@@ -81,7 +68,7 @@ struct Fixture {
     {
         history = bench::cachedHistory(bench::HistoryShape{rows});
         bench::copyHistoryTo(history, dir.path());
-        clock->current = dateOfKey(history.lastDay).startOfDay().addSecs(10 * 3600);
+        clock->set(dateOfKey(history.lastDay).startOfDay().addSecs(10 * 3600));
         preferences->setBool(PreferenceKeys::notificationOnboardingAsked, true);
         // The morning summary is switched off: its channel round trip is not the workspace's work.
         preferences->setBool(PreferenceKeys::notificationsEnabled, false);
@@ -96,13 +83,13 @@ struct Fixture {
 
     bench::HistoryFile history;
     QTemporaryDir dir;
-    std::shared_ptr<FixedClock> clock = std::make_shared<FixedClock>();
+    std::shared_ptr<testing::FakeClock> clock = std::make_shared<testing::FakeClock>();
     std::shared_ptr<toolkit::InMemoryPreferences> preferences =
         std::make_shared<toolkit::InMemoryPreferences>();
     toolkit::Messenger messenger;
     NotificationService notifications{messenger, *preferences};
     SilentUser user;
-    Silence sound;
+    testing::FakeAlertSound sound;
     std::unique_ptr<WorkspaceState> state;
 };
 
@@ -205,7 +192,7 @@ void BM_Derive_FreshIndex(benchmark::State &state)
     const TaskList &tasks = f.state->tasks();
     const QString key = f.state->dateKey();
     const QString project = f.state->selectedProjectId();
-    const QDate today = f.clock->current.date();
+    const QDate today = f.clock->now().date();
     for (auto _ : state) {
         TaskIndex index;
         index.rebuild(&tasks);
@@ -228,7 +215,7 @@ void BM_Derive(benchmark::State &state)
     after.replace(0, after.at(0).copyWith(QStringLiteral("renamed")));
     const QString key = f.state->dateKey();
     const QString project = f.state->selectedProjectId();
-    const QDate today = f.clock->current.date();
+    const QDate today = f.clock->now().date();
     TaskIndex index;
     bool flip = false;
     for (auto _ : state) {
@@ -255,7 +242,7 @@ void BM_Cycle_ToggleReloadDerive(benchmark::State &state)
     UiWatch gaps;
     for (auto _ : state) {
         const TasksTableData row = f.state->tasksForDate().first();
-        QCoro::waitFor(f.state->toggleTask(row));
+        testing::await(f.state->toggleTask(row));
     }
     state.counters["ui_max_gap_ms"] = gaps.maxGapMs();
     state.counters["ui_max_busy_ms"] = gaps.maxBusyMs();
@@ -270,10 +257,9 @@ void BM_ReloadDerive(benchmark::State &state)
     for (auto _ : state) {
         state.PauseTiming();
         const TasksTableData row = f.state->tasksForDate().first();
-        QCoro::waitFor(
-            awaitWrite(f.state->database().updateTaskFields(row.id, {.isCompleted = !row.isCompleted})));
+        testing::await(f.state->database().updateTaskFields(row.id, {.isCompleted = !row.isCompleted}));
         state.ResumeTiming();
-        QCoro::waitFor(f.state->loadTasks());
+        testing::await(f.state->loadTasks());
     }
     state.counters["ui_max_gap_ms"] = gaps.maxGapMs();
     state.counters["ui_max_busy_ms"] = gaps.maxBusyMs();
@@ -342,7 +328,7 @@ void BM_SearchFirstAfterReload(benchmark::State &state)
         state.PauseTiming();
         f.state->setSearchText(QString());
         const TasksTableData row = f.state->tasksForDate().first();
-        QCoro::waitFor(f.state->toggleTask(row));
+        testing::await(f.state->toggleTask(row));
         state.ResumeTiming();
         f.state->setSearchText(QStringLiteral("billing"));
         benchmark::DoNotOptimize(f.state->searchResults().size());

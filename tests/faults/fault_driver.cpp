@@ -16,6 +16,7 @@
 // before each op's outcome: what reached the disk during it, in order (see takeIoLog).
 
 #include "fault_vfs.h"
+#include "quorvel/testing/fake_clock.h"
 #include "quorvel/testing/path_folder.h"
 #include "store_script.h"
 
@@ -52,11 +53,8 @@ void say(const QString &line)
     }
 }
 
-class ScriptClock final : public toolkit::Clock {
-public:
-    QDateTime now() const override { return scriptClock(op); }
-    int op = 0;
-};
+// Set to the script's time of each op before it runs.
+using ScriptClock = testing::FakeClock;
 
 struct Options {
     QString folder;
@@ -151,7 +149,7 @@ std::unique_ptr<AppDatabase> newStore(const QString &folder, const std::shared_p
 bool runOp(std::unique_ptr<AppDatabase> &store, int op, const Options &options,
            const std::shared_ptr<ScriptClock> &clock)
 {
-    clock->op = op;
+    clock->set(scriptClock(op));
     takeIoLog();
     try {
         if (op == 0)
@@ -184,7 +182,7 @@ bool runOp(std::unique_ptr<AppDatabase> &store, int op, const Options &options,
 
 int runScript(const Options &options)
 {
-    auto clock = std::make_shared<ScriptClock>();
+    auto clock = std::make_shared<ScriptClock>(scriptClock(0));
     auto store = newStore(options.folder, clock);
     const QString path = dbPath(options.folder);
     int from = options.from;
@@ -223,7 +221,7 @@ int runScript(const Options &options)
 
 int probe(const QString &folder)
 {
-    auto clock = std::make_shared<ScriptClock>();
+    auto clock = std::make_shared<ScriptClock>(scriptClock(0));
     AppDatabase store(AppDatabase::openConnection(std::make_shared<Folder>(folder), clock));
     try {
         say(QStringLiteral("read ok %1").arg(await(store.getAllTasks()).size()));

@@ -5,7 +5,7 @@
 // start from, and a canonical dump of what a file really holds.
 
 #include "database/app_database.h"
-#include "quorvel/testing/await_future.h"
+#include "quorvel/testing/await.h"
 
 #include <QByteArray>
 #include <QDateTime>

@@ -9,23 +9,13 @@
 #include "notifications/daily_scheduler.h"
 #include "notifications/freedesktop_notification_center.h"
 #include "notifications/morning_schedule.h"
+#include "quorvel/testing/fake_alert_sound.h"
+#include "quorvel/testing/fake_clock.h"
 
 using namespace quorvel::host;
 using namespace quorvel::toolkit;
 
 namespace {
-
-class SettableClock final : public Clock {
-public:
-    QDateTime now() const override { return at; }
-    QDateTime at;
-};
-
-class CountingSound final : public AlertSound {
-public:
-    void play() override { ++played; }
-    int played = 0;
-};
 
 class QuietDelegate final : public NotificationCenterDelegate {
 public:
@@ -77,8 +67,8 @@ class TestFreedesktopNotifications : public QObject {
     QTemporaryDir m_dir;
     FakeNotificationServer m_server;
     QDBusConnection m_serverBus{QString()};
-    std::shared_ptr<SettableClock> m_clock;
-    std::shared_ptr<CountingSound> m_sound;
+    std::shared_ptr<quorvel::testing::FakeClock> m_clock;
+    std::shared_ptr<quorvel::testing::FakeAlertSound> m_sound;
 
     QString dataFile() const { return m_dir.filePath(QStringLiteral("data/notifications.json")); }
 
@@ -153,9 +143,8 @@ private Q_SLOTS:
     {
         QDir(m_dir.filePath(QStringLiteral("data"))).removeRecursively();
         m_server.shown.clear();
-        m_clock = std::make_shared<SettableClock>();
-        m_clock->at = QDateTime(QDate(2024, 5, 15), QTime(8, 0));
-        m_sound = std::make_shared<CountingSound>();
+        m_clock = std::make_shared<quorvel::testing::FakeClock>(QDateTime(QDate(2024, 5, 15), QTime(8, 0)));
+        m_sound = std::make_shared<quorvel::testing::FakeAlertSound>();
         startServer();
     }
     void cleanup() { stopServer(); }
@@ -202,13 +191,13 @@ private Q_SLOTS:
         QCOMPARE(m_server.shown[0].hints.value(QStringLiteral("suppress-sound")).toBool(), true);
         QCOMPARE(m_server.shown[0].hints.value(QStringLiteral("desktop-entry")).toString(),
                  QStringLiteral("app.quorvel.Quorvel"));
-        QCOMPARE(m_sound->played, 1);
+        QCOMPARE(m_sound->plays(), 1);
         QVERIFY(center->state().pending.isEmpty());
 
         delegate.options = {false, false};
         QCOMPARE(add(*center, r), QString());
         QCOMPARE(m_server.shown.size(), 1);
-        QCOMPARE(m_sound->played, 1);
+        QCOMPARE(m_sound->plays(), 1);
     }
 
     void pendingMorningSurvivesRestartAndCanBeRemoved()
@@ -273,12 +262,12 @@ private Q_SLOTS:
         QVERIFY(request(*center));
         QCOMPARE(add(*center, morning(QStringLiteral("4 tasks planned today"))), QString());
 
-        m_clock->at = QDateTime(QDate(2024, 5, 15), QTime(8, 59, 59));
+        m_clock->set(QDateTime(QDate(2024, 5, 15), QTime(8, 59, 59)));
         center->scheduler().checkDue();
         QTest::qWait(50);
         QVERIFY(m_server.shown.isEmpty());
 
-        m_clock->at = QDateTime(QDate(2024, 5, 15), QTime(9, 0, 1));
+        m_clock->set(QDateTime(QDate(2024, 5, 15), QTime(9, 0, 1)));
         center->scheduler().checkDue();
         QTRY_COMPARE(m_server.shown.size(), 1);
         QCOMPARE(m_server.shown[0].summary, QStringLiteral("4 tasks planned today"));
@@ -287,7 +276,7 @@ private Q_SLOTS:
         QCOMPARE(center->scheduler().nextDue(morningIdentifier), QDateTime(QDate(2024, 5, 16), QTime(9, 0)));
 
         // Asleep from before 09:00 on the 16th until 11:00 on the 17th: one late delivery, then on time.
-        m_clock->at = QDateTime(QDate(2024, 5, 17), QTime(11, 0));
+        m_clock->set(QDateTime(QDate(2024, 5, 17), QTime(11, 0)));
         center->scheduler().checkDue();
         center->scheduler().checkDue();
         QTRY_COMPARE(m_server.shown.size(), 2);
@@ -332,7 +321,7 @@ private Q_SLOTS:
         QFETCH(QDateTime, startAt);
         QFETCH(bool, delivered);
         writeEarlierRun(scheduledAt, lastDelivered, authorized);
-        m_clock->at = startAt;
+        m_clock->set(startAt);
         QuietDelegate delegate;
         {
             auto center = makeCenter();
@@ -347,7 +336,7 @@ private Q_SLOTS:
             }
         }
         // Never twice a day: a second start the same morning delivers nothing more.
-        m_clock->at = startAt.addSecs(60);
+        m_clock->set(startAt.addSecs(60));
         auto again = makeCenter();
         again->setDelegate(&delegate);
         again->scheduler().checkDue();
@@ -364,7 +353,7 @@ private Q_SLOTS:
         center->setDelegate(&delegate);
         QVERIFY(request(*center));
         QCOMPARE(add(*center, morning(QStringLiteral("4 tasks planned today"))), QString());
-        m_clock->at = QDateTime(QDate(2024, 5, 15), QTime(10, 0));
+        m_clock->set(QDateTime(QDate(2024, 5, 15), QTime(10, 0)));
         center->removePendingRequests({morningIdentifier});
         QCOMPARE(add(*center, morning(QStringLiteral("5 tasks planned today"))), QString());
         QCOMPARE(delegate.presented, QStringList{QStringLiteral("4 tasks planned today")});

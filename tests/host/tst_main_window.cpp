@@ -1,3 +1,4 @@
+#include "quorvel/testing/await.h"
 #include <QCoro/QCoroTask>
 #include <QMenuBar>
 #include <QStandardPaths>
@@ -161,13 +162,14 @@ private Q_SLOTS:
     {
         Launched app;
         Messenger &messenger = app.window.viewController()->messenger();
-        QCOMPARE(QCoro::waitFor(ask(MethodChannel(messenger, QStringLiteral("app_version")),
-                                    QStringLiteral("getVersionInfo"))),
+        QCOMPARE(quorvel::testing::await(ask(MethodChannel(messenger, QStringLiteral("app_version")),
+                                             QStringLiteral("getVersionInfo"))),
                  QStringLiteral("Quorvel v2.3.4"));
         app.center.status = AuthorizationStatus::denied;
-        QCOMPARE(QCoro::waitFor(ask(MethodChannel(messenger, QStringLiteral("quorvel/notifications")),
-                                    QStringLiteral("status"))),
-                 QStringLiteral("denied"));
+        QCOMPARE(
+            quorvel::testing::await(ask(MethodChannel(messenger, QStringLiteral("quorvel/notifications")),
+                                        QStringLiteral("status"))),
+            QStringLiteral("denied"));
         app.center.joinWorkers();
         // Every notification is presented with its sound, even in front.
         const PresentationOptions options = app.delegate.willPresentNotification({});

@@ -1,3 +1,4 @@
+#include "quorvel/testing/await.h"
 #include <QCoro/QCoroTask>
 #include <QTest>
 
@@ -5,6 +6,7 @@
 #include "notifications/morning_schedule.h"
 #include "notifications/notification_handler.h"
 #include "notifications/notification_settings_opener.h"
+#include "quorvel/testing/fake_clock.h"
 #include "quorvel/toolkit/messenger.h"
 
 using namespace quorvel::host;
@@ -13,12 +15,6 @@ using namespace quorvel::toolkit;
 Q_DECLARE_METATYPE(AuthorizationStatus)
 
 namespace {
-
-class FixedClock final : public Clock {
-public:
-    QDateTime now() const override { return at; }
-    QDateTime at;
-};
 
 class CountingSettingsOpener final : public NotificationSettingsOpener {
 public:
@@ -65,17 +61,17 @@ class TestNotificationHandler : public QObject {
         Messenger messenger;
         FakeNotificationCenter center;
         CountingSettingsOpener settings;
-        FixedClock clock;
+        quorvel::testing::FakeClock clock;
         Fixture()
         {
             // A Wednesday.
-            clock.at = QDateTime(QDate(2024, 5, 15), QTime(14, 30));
+            clock.set(QDateTime(QDate(2024, 5, 15), QTime(14, 30)));
             installNotificationHandler(messenger, {&center, &settings, &clock});
         }
         Answer send(const QString &method, const QVariant &arguments = {})
         {
-            Answer a =
-                QCoro::waitFor(call(MethodChannel(messenger, notificationsChannelName), method, arguments));
+            Answer a = quorvel::testing::await(
+                call(MethodChannel(messenger, notificationsChannelName), method, arguments));
             center.joinWorkers();
             return a;
         }
@@ -261,7 +257,7 @@ private Q_SLOTS:
     {
         Fixture f;
         f.send(QStringLiteral("scheduleMorning"), map({{QStringLiteral("taskCount"), qint64(2)}}));
-        f.clock.at = QDateTime(QDate(2024, 5, 18), QTime(8, 0)); // a Saturday
+        f.clock.set(QDateTime(QDate(2024, 5, 18), QTime(8, 0))); // a Saturday
         f.send(QStringLiteral("scheduleMorning"), map({{QStringLiteral("taskCount"), qint64(7)}}));
         QCOMPARE(f.center.pending.size(), std::size_t(1));
         QCOMPARE(f.center.pending.front().title, QStringLiteral("7 tasks planned today"));

@@ -1,3 +1,4 @@
+#include "quorvel/testing/await.h"
 #include <QCoro/QCoroTask>
 #include <QTest>
 
@@ -55,7 +56,7 @@ private Q_SLOTS:
 
         Messenger messenger;
         installVersionHandler(messenger, information);
-        QCOMPARE(QCoro::waitFor(ask(MethodChannel(messenger, versionChannelName), method)), answer);
+        QCOMPARE(quorvel::testing::await(ask(MethodChannel(messenger, versionChannelName), method)), answer);
     }
 
     void programInformation()

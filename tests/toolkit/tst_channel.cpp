@@ -1,3 +1,4 @@
+#include "quorvel/testing/await.h"
 #include <QCoro/QCoroTask>
 #include <QTest>
 #include <QThread>
@@ -45,7 +46,7 @@ QCoro::Task<Outcome> call(MethodChannel channel, QString method, QVariant argume
 
 Outcome callNow(Messenger &messenger, const QString &method, const QVariant &arguments = {})
 {
-    return QCoro::waitFor(call(MethodChannel(messenger, channelName), method, arguments));
+    return quorvel::testing::await(call(MethodChannel(messenger, channelName), method, arguments));
 }
 
 } // namespace
@@ -222,7 +223,7 @@ private Q_SLOTS:
         delete messenger;
         held->success(true); // nobody is left to hear it
         held.reset();
-        const Outcome out = QCoro::waitFor(std::move(task));
+        const Outcome out = quorvel::testing::await(std::move(task));
         QCOMPARE(out.kind, QStringLiteral("channel-error"));
         QCOMPARE(out.code, QStringLiteral("channel-closed"));
         QVERIFY(!out.errorAnswer);

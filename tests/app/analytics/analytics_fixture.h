@@ -5,19 +5,11 @@
 #include <memory>
 
 #include "analytics/analytics_model.h"
-#include "quorvel/toolkit/plugins.h"
+#include "quorvel/testing/fake_clock.h"
 
 namespace quorvel::test {
 
-class FixedClock final : public toolkit::Clock {
-public:
-    explicit FixedClock(QDateTime at)
-        : at(std::move(at))
-    {
-    }
-    QDateTime now() const override { return at; }
-    QDateTime at;
-};
+using testing::FakeClock;
 
 inline QDateTime localNoon(int y, int m, int d)
 {

@@ -18,7 +18,7 @@ std::unique_ptr<AnalyticsModel> modelAt(QDateTime now, QList<TasksTableData> tas
                                         QList<FocusSession> sessions = {})
 {
     return std::make_unique<AnalyticsModel>(TaskList(tasks), std::move(sessions), standardProjects(),
-                                            QStringLiteral("work"), std::make_shared<FixedClock>(now));
+                                            QStringLiteral("work"), std::make_shared<FakeClock>(now));
 }
 
 } // namespace
@@ -89,9 +89,9 @@ private Q_SLOTS:
 
     void presetReadsTheClockAtTheCall()
     {
-        auto clock = std::make_shared<FixedClock>(localNoon(2025, 3, 15));
+        auto clock = std::make_shared<FakeClock>(localNoon(2025, 3, 15));
         AnalyticsModel model({}, {}, standardProjects(), QStringLiteral("work"), clock);
-        clock->at = localNoon(2025, 5, 2);
+        clock->set(localNoon(2025, 5, 2));
         QCOMPARE(model.from(), QDate(2025, 1, 1));
         model.setPreset(3);
         QCOMPARE(model.from(), QDate(2025, 3, 1));

@@ -14,7 +14,8 @@
 
 #include <sqlite3.h>
 
-#include "quorvel/testing/await_future.h"
+#include "quorvel/testing/await.h"
+#include "quorvel/testing/fake_clock.h"
 #include "quorvel/testing/path_folder.h"
 
 #include <memory>
@@ -25,11 +26,7 @@ namespace quorvel::test {
 using FakeDocumentsFolder = testing::PathFolder;
 using testing::await;
 
-class FakeClock final : public toolkit::Clock {
-public:
-    QDateTime now() const override { return current; }
-    QDateTime current = QDateTime(QDate(2025, 3, 5), QTime(9, 30));
-};
+using testing::FakeClock;
 
 // The tests compare task lists as plain lists, whatever runs they are held in.
 inline QList<TasksTableData> await(QFuture<TaskList> future)

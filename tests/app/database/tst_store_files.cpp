@@ -2,6 +2,7 @@
 // were, one process at a time, folders that cannot be used, busy files, closing, and
 // results delivered on the creating thread in order.
 
+#include "quorvel/testing/await.h"
 #include "store_test_support.h"
 
 #include <QCoro/QCoroFuture>
@@ -207,7 +208,7 @@ private slots:
             QCOMPARE(order.at(i), i);
             QCOMPARE(threads.at(i), QThread::currentThread());
         }
-        QCOMPARE(QCoro::waitFor(threadAfterAwait(f.store.get())), QThread::currentThread());
+        QCOMPARE(testing::await(threadAfterAwait(f.store.get())), QThread::currentThread());
     }
 
     void destroyingTheStoreCompletesPendingWork()

@@ -355,13 +355,13 @@ private slots:
     void focusSessions()
     {
         StoreFixture f;
-        f.clock->current = QDateTime(QDate(2025, 3, 5), QTime(9, 30));
+        f.clock->set(QDateTime(QDate(2025, 3, 5), QTime(9, 30)));
         await(f.store->recordFocusSession(true, 1500));
         await(f.store->recordFocusSession(false, 0));
         await(f.store->recordFocusSession(false, -3));
-        f.clock->current = QDateTime(QDate(2025, 3, 4), QTime(23, 0));
+        f.clock->set(QDateTime(QDate(2025, 3, 4), QTime(23, 0)));
         await(f.store->recordFocusSession(false, 60));
-        f.clock->current = QDateTime(QDate(2025, 3, 6), QTime(0, 0, 5));
+        f.clock->set(QDateTime(QDate(2025, 3, 6), QTime(0, 0, 5)));
         await(f.store->recordFocusSession(true, 3600)); // began the evening before: filed under the new day
         const auto sessions = await(f.store->getFocusSessions());
         QCOMPARE(sessions.size(), 3);

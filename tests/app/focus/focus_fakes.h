@@ -1,8 +1,5 @@
 #pragma once
 
-#include <QCoreApplication>
-#include <QDeadlineTimer>
-#include <QEventLoop>
 #include <QList>
 #include <QObject>
 #include <QString>
@@ -11,10 +8,11 @@
 #include <QCoro/QCoroSignal>
 #include <QCoro/QCoroTask>
 
-#include <exception>
 #include <stdexcept>
 
 #include "focus/pomodoro_timer.h"
+#include "quorvel/testing/await.h"
+#include "quorvel/testing/fake_alert_sound.h"
 #include "quorvel/toolkit/messenger.h"
 #include "quorvel/toolkit/method_channel.h"
 #include "quorvel/toolkit/plugin_registry.h"
@@ -22,39 +20,8 @@
 
 namespace quorvel::test {
 
-namespace detail {
-inline QCoro::Task<> capture(QCoro::Task<> task, bool *done, std::exception_ptr *error)
-{
-    try {
-        co_await std::move(task);
-    } catch (...) {
-        *error = std::current_exception();
-    }
-    *done = true;
-}
-} // namespace detail
-
-// Runs the event loop until the task ends and rethrows its failure (QCoro::waitFor drops
-// failures and then waits for ever).
-inline void awaitTask(QCoro::Task<> task)
-{
-    bool done = false;
-    std::exception_ptr error;
-    auto runner = detail::capture(std::move(task), &done, &error);
-    QDeadlineTimer deadline(10000);
-    while (!done && !deadline.hasExpired())
-        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 50);
-    if (!done)
-        throw std::runtime_error("task did not finish");
-    if (error)
-        std::rethrow_exception(error);
-}
-
-class CountingAlertSound final : public toolkit::AlertSound {
-public:
-    void play() override { ++plays; }
-    int plays = 0;
-};
+using testing::await;
+using testing::FakeAlertSound;
 
 // Stands in for "database.recordFocusSession, then loadTasks": every call is logged at
 // once; like the store, only positive seconds become a session. While held, calls wait

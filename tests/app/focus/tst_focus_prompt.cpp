@@ -32,7 +32,7 @@ struct Fixture {
 
     void showPomodoro()
     {
-        awaitTask(runShowPomodoro(
+        await(runShowPomodoro(
             &host.service, &asker, [this] { return shown; }, [this] { ++sheetsOpened; }));
     }
 
@@ -221,7 +221,7 @@ private Q_SLOTS:
         Fixture f;
         f.host.status = QStringLiteral("notDetermined");
         ClosingAsker closing(&f.shown);
-        awaitTask(runShowPomodoro(
+        await(runShowPomodoro(
             &f.host.service, &closing, [&f] { return f.shown; }, [&f] { ++f.sheetsOpened; }));
         QCOMPARE(f.sheetsOpened, 0);
     }

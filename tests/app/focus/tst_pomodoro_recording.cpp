@@ -1,3 +1,4 @@
+#include "quorvel/testing/fake_clock.h"
 #include "quorvel/testing/path_folder.h"
 #include <QTemporaryDir>
 #include <QTest>
@@ -15,15 +16,6 @@ using namespace quorvel::test;
 namespace {
 
 using TempDocuments = testing::PathFolder;
-
-// Each reading is one second later, so every recorded session gets its own id.
-class SteppingClock final : public toolkit::Clock {
-public:
-    QDateTime now() const override { return m_next = m_next.addSecs(1); }
-
-private:
-    mutable QDateTime m_next{QDate(2025, 3, 5), QTime(9, 30)};
-};
 
 // What the workspace does: store the session, then reload the lists.
 struct Workspace {
@@ -51,9 +43,11 @@ private Q_SLOTS:
         QTemporaryDir dir;
         QVERIFY(dir.isValid());
         auto documents = std::make_shared<TempDocuments>(dir.path());
-        auto clock = std::make_shared<SteppingClock>();
+        // Each reading one second later, so every recorded session gets its own id.
+        auto clock = std::make_shared<testing::FakeClock>(QDateTime(QDate(2025, 3, 5), QTime(9, 30, 1)),
+                                                          std::chrono::seconds(1));
         FakeNotificationsHost host;
-        CountingAlertSound sound;
+        FakeAlertSound sound;
         {
             AppDatabase database(AppDatabase::openConnection(documents, clock));
             Workspace workspace{&database, {}, 0};
@@ -83,12 +77,12 @@ private Q_SLOTS:
             timer.stopPomodoro();
             QTRY_COMPARE(workspace.reloads, 3);
             QCOMPARE(workspace.sessions.size(), 2);
-            awaitTask(closeDatabase(&database));
+            await(closeDatabase(&database));
         }
 
         AppDatabase reopened(AppDatabase::openConnection(documents, clock));
         QList<FocusSession> stored;
-        awaitTask(readSessions(&reopened, &stored));
+        await(readSessions(&reopened, &stored));
         QCOMPARE(stored.size(), 2);
         qint64 completedSeconds = 0, incompleteSeconds = 0;
         for (const FocusSession &s : std::as_const(stored))

@@ -16,7 +16,7 @@ namespace {
 // A timer with its fakes, driven tick by tick.
 struct Fixture {
     FakeNotificationsHost host;
-    CountingAlertSound sound;
+    FakeAlertSound sound;
     FakeSessionStore store;
     PomodoroTimer timer{store.hook(), sound, host.service};
 
@@ -142,7 +142,7 @@ private Q_SLOTS:
         f.run(QStringLiteral("tick:1499"));
         QCOMPARE(f.timer.pomodoroRemaining(), 1);
         QCOMPARE(f.timer.pomodoroRunning(), true);
-        QCOMPARE(f.sound.plays, 0);
+        QCOMPARE(f.sound.plays(), 0);
         QVERIFY(f.store.calls.isEmpty());
 
         f.timer.tick();
@@ -150,13 +150,13 @@ private Q_SLOTS:
         QCOMPARE(pomodoroClockText(f.timer.pomodoroRemaining()), QStringLiteral("00:00"));
         QCOMPARE(f.timer.pomodoroCountedSeconds(), 0);
         QCOMPARE(f.store.storedText(), QStringLiteral("completed:1500"));
-        QCOMPARE(f.sound.plays, 1);
+        QCOMPARE(f.sound.plays(), 1);
         QTRY_COMPARE(f.showCalls(), 1);
         QVERIFY(!f.timer.isTicking());
 
         // A stale callback after completion changes nothing.
         f.timer.tick();
-        QCOMPARE(f.sound.plays, 1);
+        QCOMPARE(f.sound.plays(), 1);
         QCOMPARE(f.store.calls.size(), 1);
     }
 
@@ -178,7 +178,7 @@ private Q_SLOTS:
         QCOMPARE(f.store.storedText(), QStringLiteral("incomplete:90"));
         QCOMPARE(f.timer.pomodoroRemaining(), 2700);
         QCOMPARE(f.timer.pomodoroCountedSeconds(), 0);
-        QCOMPARE(f.sound.plays, 0);
+        QCOMPARE(f.sound.plays(), 0);
         QCOMPARE(f.showCalls(), 0);
     }
 
@@ -246,7 +246,7 @@ private Q_SLOTS:
         QCOMPARE(f.timer.pomodoroRemaining(), 0);
         f.timer.tick();
         QCOMPARE(f.timer.state(), PomodoroState::finished);
-        QCOMPARE(f.sound.plays, 2);
+        QCOMPARE(f.sound.plays(), 2);
         QTRY_COMPARE(f.showCalls(), 2);
         QCOMPARE(f.store.storedText(), QStringLiteral("completed:2"));
         QCOMPARE(f.store.calls.size(), 2);
@@ -305,7 +305,7 @@ private Q_SLOTS:
         f.run(QStringLiteral("start tick:8"));
         bool failed = false;
         try {
-            awaitTask(f.timer.recordFocusSession(false));
+            await(f.timer.recordFocusSession(false));
         } catch (const std::runtime_error &) {
             failed = true;
         }
@@ -328,7 +328,7 @@ private Q_SLOTS:
         f.run(QStringLiteral("reset:3 start tick:3"));
         QTRY_COMPARE(f.showCalls(), 1);
         QCOMPARE(f.store.storedText(), QStringLiteral("completed:3"));
-        QCOMPARE(f.sound.plays, 1);
+        QCOMPARE(f.sound.plays(), 1);
         f.run(QStringLiteral("reset start tick"));
         QCOMPARE(f.timer.pomodoroRemaining(), 2);
     }
@@ -338,10 +338,10 @@ private Q_SLOTS:
         Fixture f;
         f.host.preferences.setBool(QStringLiteral("notifications_enabled"), false);
         f.run(QStringLiteral("reset:1 start tick"));
-        QCOMPARE(f.sound.plays, 1);
+        QCOMPARE(f.sound.plays(), 1);
         QCOMPARE(f.store.storedText(), QStringLiteral("completed:1"));
         // Channel answers arrive in order: once this one is back, a "show" would be logged.
-        awaitTask(statusOnly(&f.host.service));
+        await(statusOnly(&f.host.service));
         QCOMPARE(f.host.calls, QStringList{QStringLiteral("status")});
     }
 

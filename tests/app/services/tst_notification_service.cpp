@@ -1,3 +1,4 @@
+#include "quorvel/testing/await.h"
 #include <QCoro/QCoroTask>
 #include <QTest>
 
@@ -14,28 +15,21 @@ Q_DECLARE_METATYPE(NotificationPermission)
 
 namespace {
 
-// How a task ended. Caught inside a coroutine: QCoro 0.8's waitFor never returns when the
-// awaited task throws.
-template<typename T> QCoro::Task<QString> failureIn(QCoro::Task<T> task)
-{
-    QString failure;
-    try {
-        co_await std::move(task);
-    } catch (const MissingPluginError &) {
-        failure = QStringLiteral("missing");
-    } catch (const ChannelError &) {
-        failure = QStringLiteral("error");
-    } catch (const MalformedAnswerError &) {
-        failure = QStringLiteral("malformed");
-    } catch (const PreferencesError &) {
-        failure = QStringLiteral("preferences");
-    }
-    co_return failure;
-}
-
+// How a task ended: empty when it succeeded, else the kind of its failure.
 template<typename T> QString failureOf(QCoro::Task<T> task)
 {
-    return QCoro::waitFor(failureIn(std::move(task)));
+    try {
+        testing::await(std::move(task));
+    } catch (const MissingPluginError &) {
+        return QStringLiteral("missing");
+    } catch (const ChannelError &) {
+        return QStringLiteral("error");
+    } catch (const MalformedAnswerError &) {
+        return QStringLiteral("malformed");
+    } catch (const PreferencesError &) {
+        return QStringLiteral("preferences");
+    }
+    return {};
 }
 
 class ScriptedAsker final : public NotificationOfferAsker {
@@ -89,7 +83,7 @@ private Q_SLOTS:
         QFETCH(NotificationPermission, permission);
         Fixture f;
         f.host.answer(QStringLiteral("status"), answer);
-        QCOMPARE(QCoro::waitFor(f.service.status()), permission);
+        QCOMPARE(testing::await(f.service.status()), permission);
     }
 
     void failuresReachTheCaller()
@@ -107,8 +101,8 @@ private Q_SLOTS:
     {
         Fixture f;
         f.host.answer(QStringLiteral("show"), false); // the answer is not used
-        QVERIFY(QCoro::waitFor(f.service.isEnabled()));
-        QCoro::waitFor(f.service.showFocusComplete());
+        QVERIFY(testing::await(f.service.isEnabled()));
+        testing::await(f.service.showFocusComplete());
         QCOMPARE(f.host.calls, QStringList{QStringLiteral("show")});
         const QVariantMap args = f.host.arguments.value(0).toMap();
         QCOMPARE(args.value(QStringLiteral("title")).toString(), QStringLiteral("Focus complete"));
@@ -120,7 +114,7 @@ private Q_SLOTS:
     {
         Fixture f;
         f.preferences->setBool(PreferenceKeys::notificationsEnabled, false);
-        QCoro::waitFor(f.service.showFocusComplete());
+        testing::await(f.service.showFocusComplete());
         QVERIFY(f.host.calls.isEmpty());
     }
 
@@ -128,11 +122,11 @@ private Q_SLOTS:
     {
         Fixture f;
         f.host.answer(QStringLiteral("cancelMorning"), QVariant());
-        QCoro::waitFor(f.service.setEnabled(true));
+        testing::await(f.service.setEnabled(true));
         QVERIFY(f.host.calls.isEmpty());
         QCOMPARE(f.preferences->boolValue(PreferenceKeys::notificationsEnabled), std::optional<bool>(true));
 
-        QCoro::waitFor(f.service.setEnabled(false));
+        testing::await(f.service.setEnabled(false));
         QCOMPARE(f.host.calls, QStringList{QStringLiteral("cancelMorning")});
         QCOMPARE(f.preferences->boolValue(PreferenceKeys::notificationsEnabled), std::optional<bool>(false));
     }
@@ -162,7 +156,7 @@ private Q_SLOTS:
         Fixture f;
         f.preferences->setBool(PreferenceKeys::notificationsEnabled, false);
         f.host.answer(QStringLiteral("request"), answer);
-        QCOMPARE(QCoro::waitFor(f.service.requestPermission()), granted);
+        QCOMPARE(testing::await(f.service.requestPermission()), granted);
         QCOMPARE(f.preferences->boolValue(PreferenceKeys::notificationsEnabled),
                  std::optional<bool>(granted));
         QCOMPARE(f.host.calls, QStringList{QStringLiteral("request")});
@@ -173,8 +167,8 @@ private Q_SLOTS:
         Fixture f;
         f.host.answer(QStringLiteral("scheduleMorning"), false);
         f.host.answer(QStringLiteral("openSettings"), QVariant());
-        QCoro::waitFor(f.service.scheduleMorning(6));
-        QCoro::waitFor(f.service.openSystemSettings());
+        testing::await(f.service.scheduleMorning(6));
+        testing::await(f.service.openSystemSettings());
         QCOMPARE(f.host.calls,
                  (QStringList{QStringLiteral("scheduleMorning"), QStringLiteral("openSettings")}));
         const QVariant count = f.host.arguments.value(0).toMap().value(QStringLiteral("taskCount"));
@@ -212,7 +206,7 @@ private Q_SLOTS:
         if (alreadyAsked)
             f.preferences->setBool(PreferenceKeys::notificationOnboardingAsked, true);
         auto asker = std::make_shared<ScriptedAsker>(allow);
-        QCoro::waitFor(offerNotifications(
+        testing::await(offerNotifications(
             f.service, f.preferences, [onScreen] { return onScreen; }, asker));
         QCOMPARE(asker->asked, asked);
         QCOMPARE(f.host.calls, calls);
@@ -238,7 +232,7 @@ private Q_SLOTS:
             flagWhenAsked =
                 f.preferences->boolValue(PreferenceKeys::notificationOnboardingAsked).value_or(false);
         };
-        QCoro::waitFor(offerNotifications(
+        testing::await(offerNotifications(
             f.service, f.preferences, [] { return true; }, asker));
         QVERIFY(flagWhenAsked);
     }

@@ -1,3 +1,4 @@
+#include "quorvel/testing/await.h"
 #include <QCoro/QCoroTask>
 #include <QTest>
 
@@ -59,7 +60,7 @@ private Q_SLOTS:
             host.fail(QStringLiteral("getVersionInfo"), answer);
         else if (scripted)
             host.answer(QStringLiteral("getVersionInfo"), answer);
-        QCOMPARE(QCoro::waitFor(outcome(AppVersion(messenger))), expected);
+        QCOMPARE(testing::await(outcome(AppVersion(messenger))), expected);
         QCOMPARE(host.calls, QStringList{QStringLiteral("getVersionInfo")});
         QVERIFY(!host.arguments.value(0).isValid());
     }
@@ -67,7 +68,7 @@ private Q_SLOTS:
     void unboundChannelIsMissing()
     {
         Messenger messenger;
-        QCOMPARE(QCoro::waitFor(outcome(AppVersion(messenger))), QStringLiteral("<missing>"));
+        QCOMPARE(testing::await(outcome(AppVersion(messenger))), QStringLiteral("<missing>"));
     }
 
     // The channel went away before the host answered: no answer is no error answer, so the
@@ -81,7 +82,7 @@ private Q_SLOTS:
         auto task = outcome(AppVersion(*messenger));
         delete messenger;
         held.reset();
-        QCOMPARE(QCoro::waitFor(std::move(task)), QStringLiteral("<channel failed: channel-closed>"));
+        QCOMPARE(testing::await(std::move(task)), QStringLiteral("<channel failed: channel-closed>"));
     }
 };
 

@@ -29,17 +29,6 @@ QList<qint64> prioritiesOf(const QList<TasksTableData> &rows, const QStringList 
 } // namespace
 
 namespace {
-// QCoro::waitFor never returns when the awaited task throws; catch inside a coroutine.
-QCoro::Task<bool> failed(QCoro::Task<> task)
-{
-    try {
-        co_await std::move(task);
-    } catch (const std::exception &) {
-        co_return true;
-    }
-    co_return false;
-}
-
 // Makes the store refuse (or accept again) every change to a task, as a full disk would:
 // a trigger added beside the workspace's own connection.
 void refuseTaskChanges(const Workspace &w, bool refuse)
@@ -74,7 +63,7 @@ private Q_SLOTS:
         Workspace w;
         WorkspaceState &s = w.startAndLoad();
         s.selectDate(QDate(2025, 3, 1).startOfDay());
-        QCoro::waitFor(s.addTask(TaskKind(kind)));
+        await(s.addTask(TaskKind(kind)));
         const QList<TasksTableData> &section = blocker ? s.blockersForDate() : s.tasksForDate();
         QCOMPARE(section.size(), 1);
         const TasksTableData added = section.first();
@@ -103,7 +92,7 @@ private Q_SLOTS:
         WorkspaceState &s = w.startAndLoad();
         QStringList focused;
         for (int i = 0; i < 3; ++i) {
-            QCoro::waitFor(s.addTask(TaskKind::task));
+            await(s.addTask(TaskKind::task));
             focused.append(*s.focusTaskId());
         }
         QCOMPARE(s.tasksForDate().size(), 3);
@@ -121,7 +110,7 @@ private Q_SLOTS:
                 row(QStringLiteral("five"), QStringLiteral("2025-03-05"), 5)},
                {QStringLiteral("2025-03-05")});
         WorkspaceState &s = w.startAndLoad();
-        QCoro::waitFor(s.addTask(TaskKind::task, qint64(4)));
+        await(s.addTask(TaskKind::task, qint64(4)));
         const TasksTableData added = find(s.tasks().toList(), *s.focusTaskId());
         QCOMPARE(added.priority, 5);
         QCOMPARE(find(s.tasks().toList(), QStringLiteral("five")).priority, 5); // not renumbered
@@ -132,9 +121,9 @@ private Q_SLOTS:
         Workspace w;
         w.seed({row(QStringLiteral("a"), QStringLiteral("2025-03-05"), 0)}, {QStringLiteral("2025-03-05")});
         WorkspaceState &s = w.startAndLoad();
-        QCoro::waitFor(s.toggleTask(s.tasksForDate().first()));
+        await(s.toggleTask(s.tasksForDate().first()));
         QVERIFY(s.tasksForDate().first().isCompleted);
-        QCoro::waitFor(s.toggleTask(s.tasksForDate().first()));
+        await(s.toggleTask(s.tasksForDate().first()));
         QVERIFY(!s.tasksForDate().first().isCompleted);
     }
 
@@ -144,7 +133,7 @@ private Q_SLOTS:
         w.seed({row(QStringLiteral("a"), QStringLiteral("2025-03-05"), 0)}, {QStringLiteral("2025-03-05")});
         WorkspaceState &s = w.startAndLoad();
         QSignalSpy tasksChanged(&s, &WorkspaceState::tasksChanged);
-        QCoro::waitFor(s.updateTitle(s.tasksForDate().first(), QStringLiteral("  Send the report ")));
+        await(s.updateTitle(s.tasksForDate().first(), QStringLiteral("  Send the report ")));
         QCOMPARE(tasksChanged.size(), 0);
         QCOMPARE(find(s.tasks().toList(), QStringLiteral("a")).title, QStringLiteral("  Send the report "));
         QCOMPARE(s.tasksForDate().first().title, QStringLiteral("  Send the report "));
@@ -157,9 +146,9 @@ private Q_SLOTS:
         Workspace w;
         w.seed({row(QStringLiteral("a"), QStringLiteral("2025-03-05"), 0)}, {QStringLiteral("2025-03-05")});
         WorkspaceState &s = w.startAndLoad();
-        wait(s.database().close());
+        await(s.database().close());
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("could not be saved")));
-        QCoro::waitFor(s.updateTitle(s.tasksForDate().first(), QStringLiteral("typed")));
+        await(s.updateTitle(s.tasksForDate().first(), QStringLiteral("typed")));
         QCOMPARE(s.tasksForDate().first().title, QStringLiteral("typed"));
         QCOMPARE(s.unsavedTitles().at(QStringLiteral("a")), QStringLiteral("typed"));
     }
@@ -189,16 +178,16 @@ private Q_SLOTS:
         if (notes) {
             w.user.nextNotes =
                 RichNotesResult{QStringLiteral("[{\"insert\":\"new\\n\"}]"), QStringLiteral("new")};
-            QVERIFY(QCoro::waitFor(failed(s.editNotes(a))));
+            QVERIFY(failed(s.editNotes(a)));
             QCOMPARE(s.unsavedNotes().size(), std::size_t(1));
         } else {
-            QCoro::waitFor(s.updateTitle(a, QStringLiteral("typed")));
+            await(s.updateTitle(a, QStringLiteral("typed")));
             QCOMPARE(s.unsavedTitles().size(), std::size_t(1));
         }
         QCOMPARE(unsavedChanged.size(), 1);
 
         refuseTaskChanges(w, false);
-        QCoro::waitFor(s.toggleTask(b));
+        await(s.toggleTask(b));
         QTRY_VERIFY(s.unsavedTitles().empty() && s.unsavedNotes().empty());
         QCOMPARE(unsavedChanged.size(), 2);
         const TasksTableData stored = find(w.storedTasks(), QStringLiteral("a"));
@@ -222,15 +211,15 @@ private Q_SLOTS:
         refuseTaskChanges(w, true);
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("could not be saved")));
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("could not be saved")));
-        QCoro::waitFor(s.updateTitle(s.tasksForDate().first(), QStringLiteral("typed")));
+        await(s.updateTitle(s.tasksForDate().first(), QStringLiteral("typed")));
         w.user.nextNotes =
             RichNotesResult{QStringLiteral("[{\"insert\":\"kept\\n\"}]"), QStringLiteral("kept")};
-        QVERIFY(QCoro::waitFor(failed(s.editNotes(s.tasksForDate().last()))));
+        QVERIFY(failed(s.editNotes(s.tasksForDate().last())));
         refuseTaskChanges(w, false);
 
         w.state.reset(); // the screen goes away: teardown, then the store closes
         AppDatabase db(w.connection());
-        const QList<TasksTableData> stored = wait(db.getAllTasks()).toList();
+        const QList<TasksTableData> stored = await(db.getAllTasks()).toList();
         QCOMPARE(find(stored, QStringLiteral("a")).title, QStringLiteral("typed"));
         QCOMPARE(find(stored, QStringLiteral("b")).notes, std::optional<QString>(QStringLiteral("kept")));
     }
@@ -259,7 +248,7 @@ private Q_SLOTS:
         WorkspaceState &s = w.startAndLoad();
         if (saved)
             w.user.nextNotes = RichNotesResult{QStringLiteral("{\"type\":\"doc\"}"), plain};
-        QCoro::waitFor(s.editNotes(s.tasksForDate().first()));
+        await(s.editNotes(s.tasksForDate().first()));
         QCOMPARE(w.user.notesOpenedWith, QList<QString>{QStringLiteral("old")});
         QCOMPARE(w.user.richNotesOpenedWith, std::nullopt);
         const TasksTableData stored = find(w.storedTasks(), QStringLiteral("a"));
@@ -277,16 +266,16 @@ private Q_SLOTS:
                {QStringLiteral("2025-03-05")});
         WorkspaceState &s = w.startAndLoad();
         const TasksTableData task = s.tasksForDate().first();
-        wait(s.database().close());
+        await(s.database().close());
         w.user.nextNotes =
             RichNotesResult{QStringLiteral("[{\"insert\":\"new\\n\"}]"), QStringLiteral(" new ")};
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("could not be saved")));
-        QVERIFY(QCoro::waitFor(failed(s.editNotes(task))));
+        QVERIFY(failed(s.editNotes(task)));
         QCOMPARE(s.unsavedNotes().at(QStringLiteral("a")).plainText, QStringLiteral("new"));
 
         // The editor reopens with what the user saved, not with the stored notes.
         w.user.nextNotes.reset();
-        QCoro::waitFor(s.editNotes(task));
+        await(s.editNotes(task));
         QCOMPARE(w.user.notesOpenedWith.last(), QStringLiteral("new"));
         QCOMPARE(w.user.richNotesOpenedWith,
                  std::optional<QString>(QStringLiteral("[{\"insert\":\"new\\n\"}]")));
@@ -313,7 +302,7 @@ private Q_SLOTS:
         w.seed({carried}, {QStringLiteral("2025-03-05")});
         WorkspaceState &s = w.startAndLoad();
         const TasksTableData before = s.tasksForDate().first();
-        QCoro::waitFor(s.deleteTask(before));
+        await(s.deleteTask(before));
         QVERIFY(s.tasksForDate().isEmpty());
         QCOMPARE(w.user.messages, QStringList{message});
         QVERIFY(w.user.messageAction);
@@ -355,7 +344,7 @@ private Q_SLOTS:
         auto task = s.reorderTasks(s.tasksForDate(), from, to);
         // Shown before the store answers.
         QCOMPARE(idsOf(s.tasksForDate()), order);
-        QCoro::waitFor(std::move(task));
+        await(std::move(task));
         QCOMPARE(idsOf(s.tasksForDate()), order);
         const QList<TasksTableData> rows = w.storedTasks();
         QCOMPARE(prioritiesOf(rows, {"a", "b", "c"}), stored);
@@ -380,7 +369,7 @@ private Q_SLOTS:
         s.selectDate(QDate(2025, 3, 1).startOfDay());
         s.selectRow(QStringLiteral("row"));
         w.user.nextProjectName = typed;
-        QCoro::waitFor(s.createProject());
+        await(s.createProject());
         QCOMPARE(w.user.projectDialogs, 1);
         if (stored.isEmpty()) {
             QCOMPARE(s.projects().size(), 1);
@@ -417,7 +406,7 @@ private Q_SLOTS:
     {
         Workspace w;
         WorkspaceState &s = w.startAndLoad();
-        QCoro::waitFor(s.recordFocusSession(true, 1500));
+        await(s.recordFocusSession(true, 1500));
         QCOMPARE(s.sessions().size(), 1);
         QCOMPARE(s.sessions().first().seconds, 1500);
         QCOMPARE(s.sessions().first().date, QStringLiteral("2025-03-05"));
@@ -452,7 +441,7 @@ private Q_SLOTS:
         WorkspaceState &s = w.startAndLoad();
         if (tornDown)
             s.teardown();
-        QCoro::waitFor(s.showPomodoro());
+        await(s.showPomodoro());
         QCOMPARE(w.user.focusPrompts, prompts);
         QCOMPARE(w.user.focusSheets, sheets);
     }
@@ -470,7 +459,7 @@ private Q_SLOTS:
         QTRY_COMPARE(s.sessions().size(), 1);
         QCOMPARE(s.sessions().first().seconds, 2);
         QVERIFY(s.sessions().first().completed);
-        QCOMPARE(w.alertSound.plays, 1);
+        QCOMPARE(w.alertSound.plays(), 1);
         QVERIFY(remaining.size() >= 2);
         QCOMPARE(tasks.size(), 1); // the ticks alone redraw nothing but the timer's listeners
     }

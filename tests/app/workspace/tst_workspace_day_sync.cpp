@@ -39,7 +39,7 @@ private Q_SLOTS:
         QCOMPARE(s.tasks().size(), 8);
         for (const TasksTableData &t : s.tasks())
             QVERIFY(t.id.startsWith(QStringLiteral("work_demo_")));
-        QCOMPARE(wait(s.database().getRecordedStandupDays()), QStringList{QStringLiteral("2025-03-05")});
+        QCOMPARE(await(s.database().getRecordedStandupDays()), QStringList{QStringLiteral("2025-03-05")});
         QCOMPARE(s.projects().size(), 1);
         QVERIFY(s.tasksForDate().isEmpty());
     }
@@ -61,7 +61,7 @@ private Q_SLOTS:
         QCOMPARE(w.storedOn(QStringLiteral("2025-03-03")).size(), 3);
         QCOMPARE(idsOf(s.tasksForDate()), QStringList{QStringLiteral("open_roll_2025-03-05")});
         QVERIFY(s.blockersForDate().isEmpty()); // the carried blocker belongs to p2
-        QVERIFY(wait(s.database().getRecordedStandupDays()).contains(QStringLiteral("2025-03-05")));
+        QVERIFY(await(s.database().getRecordedStandupDays()).contains(QStringLiteral("2025-03-05")));
     }
 
     void todayAlreadyRecordedCarriesNothing()
@@ -82,8 +82,8 @@ private Q_SLOTS:
         QCOMPARE(s.dayChangeTimer()->interval(), 2000);
         s.selectDate(QDate(2025, 3, 1).startOfDay());
 
-        w.clock->current = at(QStringLiteral("2025-03-06T00:00:01"));
-        QCoro::waitFor(s.dayChanged());
+        w.clock->set(at(QStringLiteral("2025-03-06T00:00:01")));
+        await(s.dayChanged());
         QCOMPARE(s.selectedDate().date(), QDate(2025, 3, 6));
         QCOMPARE(s.lastSeenDay().date(), QDate(2025, 3, 6));
         QCOMPARE(idsOf(s.tasksForDate()), QStringList{QStringLiteral("open_roll_2025-03-06")});
@@ -107,7 +107,7 @@ private Q_SLOTS:
         Workspace w;
         WorkspaceState &s = w.startAndLoad();
         s.selectDate(QDate(2025, 3, 2).startOfDay());
-        w.clock->current = at(resumeAt);
+        w.clock->set(at(resumeAt));
         // Judged after the resume's reload: before it, the browsed day is still shown
         // whatever the resume is going to do.
         QSignalSpy reloaded(&s, &WorkspaceState::tasksChanged);
@@ -116,7 +116,7 @@ private Q_SLOTS:
         Q_EMIT qGuiApp->applicationStateChanged(Qt::ApplicationInactive);
         Q_EMIT qGuiApp->applicationStateChanged(Qt::ApplicationActive);
         QTRY_VERIFY(!reloaded.isEmpty());
-        QCOMPARE(wait(s.database().getRecordedStandupDays()).first(), dateKeyOf(at(resumeAt).date()));
+        QCOMPARE(await(s.database().getRecordedStandupDays()).first(), dateKeyOf(at(resumeAt).date()));
         QCOMPARE(s.selectedDate().date(), shown);
     }
 
@@ -129,7 +129,7 @@ private Q_SLOTS:
         Q_EMIT qGuiApp->applicationStateChanged(Qt::ApplicationActive);
         // Store calls and channel answers keep their order, so a synchronisation the
         // activation had started would have finished before this one.
-        QCoro::waitFor(s.synchronizeDay(false));
+        await(s.synchronizeDay(false));
         QCOMPARE(w.methodsCalled().count(QStringLiteral("scheduleMorning")), 2);
     }
 
@@ -143,7 +143,7 @@ private Q_SLOTS:
         WorkspaceState &s = w.startAndLoad();
         QCOMPARE(s.dayChangeTimer()->interval(), (3600 + 1) * 1000);
 
-        w.clock->current = at(QStringLiteral("2025-03-06T07:00:00"));
+        w.clock->set(at(QStringLiteral("2025-03-06T07:00:00")));
         Q_EMIT w.resume->systemResumed();
         QTRY_COMPARE(idsOf(s.tasksForDate()), QStringList{QStringLiteral("open_roll_2025-03-06")});
         QCOMPARE(s.selectedDate().date(), QDate(2025, 3, 6));
@@ -165,10 +165,10 @@ private Q_SLOTS:
 
         // Still the same day: nothing to do (a synchronisation would finish before ours).
         s.checkCalendarDay();
-        QCoro::waitFor(s.synchronizeDay(false));
+        await(s.synchronizeDay(false));
         QCOMPARE(w.methodsCalled().count(QStringLiteral("scheduleMorning")), 2);
 
-        w.clock->current = at(QStringLiteral("2025-03-06T07:00:00"));
+        w.clock->set(at(QStringLiteral("2025-03-06T07:00:00")));
         s.checkCalendarDay();
         QTRY_COMPARE(idsOf(s.tasksForDate()), QStringList{QStringLiteral("open_roll_2025-03-06")});
         QCOMPARE(s.selectedDate().date(), QDate(2025, 3, 6));
@@ -237,7 +237,7 @@ private Q_SLOTS:
         WorkspaceState &s = w.startAndLoad();
         s.selectDate(QDate(2025, 3, 4).startOfDay());
         w.calls.clear();
-        QCoro::waitFor(s.loadTasks());
+        await(s.loadTasks());
         Workspace::settle();
         QList<toolkit::MethodCall> morning;
         for (const toolkit::MethodCall &c : w.calls) {
@@ -260,13 +260,13 @@ private Q_SLOTS:
         WorkspaceState &s = w.create();
         auto first = s.synchronizeDay(true);
         auto second = s.synchronizeDay(false);
-        QCoro::waitFor(std::move(first));
-        QCoro::waitFor(std::move(second));
+        await(std::move(first));
+        await(std::move(second));
         QStringList ids = idsOf(w.storedOn(QStringLiteral("2025-03-05")));
         ids.sort();
         QCOMPARE(ids, (QStringList{QStringLiteral("blocked_roll_2025-03-05"),
                                    QStringLiteral("open_roll_2025-03-05")}));
-        QCOMPARE(wait(s.database().getRecordedStandupDays()),
+        QCOMPARE(await(s.database().getRecordedStandupDays()),
                  (QStringList{QStringLiteral("2025-03-05"), QStringLiteral("2025-03-04")}));
     }
 

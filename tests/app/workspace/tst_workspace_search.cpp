@@ -105,7 +105,7 @@ private Q_SLOTS:
         s.setSearchText(QStringLiteral("repo"));
         s.setSearchScope(SearchScope::blockers);
         QCOMPARE(s.searchResults().size(), 2);
-        QCoro::waitFor(s.updateTitle(s.searchResults().first(), QStringLiteral("renamed")));
+        await(s.updateTitle(s.searchResults().first(), QStringLiteral("renamed")));
         QCOMPARE(s.searchResults().size(), 1);
         QCOMPARE(results.size(), 3);
         QCOMPARE(redraws.size(), 2);
@@ -146,14 +146,14 @@ private Q_SLOTS:
         s.setSearchText(QStringLiteral("report"));
         QCOMPARE(s.searchResults().size(), 4);
         // Renamed and re-noted behind the list's back, one row deleted, one added: all through reloads.
-        wait(s.database().updateTaskFields(QStringLiteral("other"),
-                                           {.title = QStringLiteral("Report printer")}));
-        wait(s.database().updateTaskFields(QStringLiteral("t-done"), {.notes = QStringLiteral("no match")}));
-        QCoro::waitFor(s.deleteTask(s.searchResults().first()));
-        wait(s.database().createTask(row(QStringLiteral("new"), QStringLiteral("2025-03-03"), 5,
-                                         QStringLiteral("work"), false, false,
-                                         QStringLiteral("a REPORT note"), QStringLiteral("Fresh"))));
-        QCoro::waitFor(s.loadTasks());
+        await(s.database().updateTaskFields(QStringLiteral("other"),
+                                            {.title = QStringLiteral("Report printer")}));
+        await(s.database().updateTaskFields(QStringLiteral("t-done"), {.notes = QStringLiteral("no match")}));
+        await(s.deleteTask(s.searchResults().first()));
+        await(s.database().createTask(row(QStringLiteral("new"), QStringLiteral("2025-03-03"), 5,
+                                          QStringLiteral("work"), false, false,
+                                          QStringLiteral("a REPORT note"), QStringLiteral("Fresh"))));
+        await(s.loadTasks());
         QCOMPARE(idsOf(s.searchResults()), (QStringList{"b-done", "b-open", "other", "new"}));
     }
 
@@ -164,10 +164,10 @@ private Q_SLOTS:
                     false, std::nullopt, QStringLiteral("Carry me"))});
         w.startAndLoad();
         w.state.reset();
-        w.clock->current = at(QStringLiteral("2025-03-04T09:00:00"));
+        w.clock->set(at(QStringLiteral("2025-03-04T09:00:00")));
         w.startAndLoad();
         w.state.reset();
-        w.clock->current = at(QStringLiteral("2025-03-05T09:00:00"));
+        w.clock->set(at(QStringLiteral("2025-03-05T09:00:00")));
         WorkspaceState &s = w.startAndLoad();
         s.setSearchText(QStringLiteral("carry"));
         QCOMPARE(idsOf(s.searchResults()),

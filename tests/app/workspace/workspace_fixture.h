@@ -1,5 +1,8 @@
 #pragma once
 
+#include "quorvel/testing/await.h"
+#include "quorvel/testing/fake_alert_sound.h"
+#include "quorvel/testing/fake_clock.h"
 #include "quorvel/testing/path_folder.h"
 #include <QDateTime>
 #include <QList>
@@ -23,19 +26,7 @@
 
 namespace quorvel::testing {
 
-class SettableClock final : public toolkit::Clock {
-public:
-    QDateTime now() const override { return current; }
-    QDateTime current;
-};
-
 using TempDocuments = testing::PathFolder;
-
-class CountingSound final : public toolkit::AlertSound {
-public:
-    void play() override { ++plays; }
-    int plays = 0;
-};
 
 // Answers what the workspace asks and records what it shows.
 class FakeUser final : public WorkspaceUser {
@@ -99,24 +90,6 @@ public:
     void openSettings() override { ++settingsPages; }
 };
 
-// Waits for a store operation in a nested event loop, rethrowing its failure.
-template<typename T> QCoro::Task<T> asTask(QFuture<T> future)
-{
-    co_return co_await future;
-}
-inline QCoro::Task<> asTask(QFuture<void> future)
-{
-    co_await future;
-}
-template<typename T> T wait(QFuture<T> future)
-{
-    return QCoro::waitFor(asTask(std::move(future)));
-}
-inline void wait(QFuture<void> future)
-{
-    QCoro::waitFor(asTask(std::move(future)));
-}
-
 inline QDateTime at(const QString &isoLocal)
 {
     return QDateTime::fromString(isoLocal, Qt::ISODateWithMs);
@@ -147,7 +120,7 @@ class Workspace {
 public:
     explicit Workspace(const QString &nowIso = QStringLiteral("2025-03-05T09:30:00"))
     {
-        clock->current = at(nowIso);
+        clock->set(at(nowIso));
         preferences->setBool(PreferenceKeys::notificationOnboardingAsked, true);
         toolkit::MethodChannel(messenger, NotificationService::channelName)
             .setMethodCallHandler([this](const toolkit::MethodCall &call, toolkit::MethodResult result) {
@@ -170,10 +143,10 @@ public:
     {
         AppDatabase db(connection());
         for (const TasksTableCompanion &r : rows)
-            wait(db.createTask(r));
+            await(db.createTask(r));
         for (const QString &day : recordedDays)
-            wait(db.recordStandupDay(day));
-        wait(db.close());
+            await(db.recordStandupDay(day));
+        await(db.close());
     }
 
     WorkspaceState &create()
@@ -197,7 +170,7 @@ public:
     // Lets queued channel answers and continuations run.
     static void settle() { QTest::qWait(20); }
 
-    QList<TasksTableData> storedTasks() const { return wait(state->database().getAllTasks()).toList(); }
+    QList<TasksTableData> storedTasks() const { return await(state->database().getAllTasks()).toList(); }
     QList<TasksTableData> storedOn(const QString &day) const
     {
         QList<TasksTableData> out;
@@ -216,14 +189,14 @@ public:
     }
 
     QTemporaryDir dir;
-    std::shared_ptr<SettableClock> clock = std::make_shared<SettableClock>();
+    std::shared_ptr<FakeClock> clock = std::make_shared<FakeClock>();
     std::shared_ptr<TempDocuments> documents = std::make_shared<TempDocuments>(dir.path());
     std::shared_ptr<toolkit::InMemoryPreferences> preferences =
         std::make_shared<toolkit::InMemoryPreferences>();
     toolkit::Messenger messenger;
     NotificationService notifications{messenger, *preferences};
     FakeUser user;
-    CountingSound alertSound;
+    FakeAlertSound alertSound;
     // Emit systemResumed() on it for a wake from sleep.
     std::shared_ptr<toolkit::SystemResumeSource> resume = std::make_shared<toolkit::SystemResumeSource>();
     QVariant statusAnswer = QStringLiteral("authorized");
