@@ -29,7 +29,8 @@ wait_for 20 has_owner org.freedesktop.Notifications || { echo "dunst did not sta
 dbus-monitor --session "type='method_call',interface='org.freedesktop.Notifications',member='Notify'" \
   >"$HOME/monitor.log" 2>&1 &
 pids+=($!)
-sleep 0.5
+# The daemon takes the monitor's name away once it watches: from then on nothing is missed.
+wait_for 10 grep -q 'member=NameLost' "$HOME/monitor.log" || { echo "dbus-monitor did not start"; exit 1; }
 check "probe: request and show answer true" "$probe" "Focus complete" "Your Pomodoro session has finished."
 check "daemon received the title" wait_for 10 grep -q 'string "Focus complete"' "$HOME/monitor.log"
 check "daemon received the body" grep -q 'string "Your Pomodoro session has finished."' "$HOME/monitor.log"
@@ -55,7 +56,8 @@ check "minimum size hint 900 x 620" bash -c "xprop -id $wid WM_NORMAL_HINTS | gr
 # 4. Ctrl+W hides the window; the program keeps running.
 press_on "$wid" ctrl+w
 check "Ctrl+W hides the window" wait_for 10 is_unmapped "$wid"
-sleep 1
+# Answered on the program's main thread, behind whatever the close set off (a quit among it).
+check "program still answers after close" answers_on_main_thread
 check "program still running after close" kill -0 "$qpid"
 
 # 5. A second start hands over to the first and exits 0.

@@ -56,6 +56,12 @@ has_owner() {
     org.freedesktop.DBus.NameHasOwner "string:$1" 2>/dev/null | grep -q 'boolean true'
 }
 
+# A call the running program answers on its main thread, so after every event queued before.
+answers_on_main_thread() {
+  dbus-send --session --print-reply --dest=app.quorvel.Quorvel /app/quorvel/Quorvel \
+    org.freedesktop.DBus.Introspectable.Introspect >/dev/null 2>&1
+}
+
 # The main window, once visible (its title is the program's name).
 find_window() { xdotool search --onlyvisible --name '^Quorvel$' 2>/dev/null | head -1; }
 has_window() { test -n "$(find_window)"; }

@@ -9,6 +9,7 @@
 #include "notifications/daily_scheduler.h"
 #include "notifications/freedesktop_notification_center.h"
 #include "notifications/morning_schedule.h"
+#include "quorvel/testing/dbus_round_trip.h"
 #include "quorvel/testing/fake_alert_sound.h"
 #include "quorvel/testing/fake_clock.h"
 
@@ -120,6 +121,16 @@ class TestFreedesktopNotifications : public QObject {
                                        QStringLiteral("org.freedesktop.Notifications"), name);
         signal.setArguments(arguments);
         QVERIFY(m_serverBus.send(signal));
+    }
+    // Returns once the server has handled whatever the centre sent it before now.
+    static void serverCaughtUp()
+    {
+        quorvel::testing::roundTrip(
+            QDBusConnection::sessionBus(),
+            QDBusMessage::createMethodCall(QStringLiteral("org.freedesktop.Notifications"),
+                                           QStringLiteral("/org/freedesktop/Notifications"),
+                                           QStringLiteral("org.freedesktop.Notifications"),
+                                           QStringLiteral("GetCapabilities")));
     }
     static NotificationRequest morning(const QString &title)
     {
@@ -264,7 +275,7 @@ private Q_SLOTS:
 
         m_clock->set(QDateTime(QDate(2024, 5, 15), QTime(8, 59, 59)));
         center->scheduler().checkDue();
-        QTest::qWait(50);
+        serverCaughtUp();
         QVERIFY(m_server.shown.isEmpty());
 
         m_clock->set(QDateTime(QDate(2024, 5, 15), QTime(9, 0, 1)));
@@ -280,7 +291,7 @@ private Q_SLOTS:
         center->scheduler().checkDue();
         center->scheduler().checkDue();
         QTRY_COMPARE(m_server.shown.size(), 2);
-        QTest::qWait(50);
+        serverCaughtUp();
         QCOMPARE(m_server.shown.size(), 2);
         QCOMPARE(center->scheduler().nextDue(morningIdentifier), QDateTime(QDate(2024, 5, 18), QTime(9, 0)));
         QCOMPARE(center->state().pending.size(), 1); // repeating: still pending

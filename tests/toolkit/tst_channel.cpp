@@ -1,4 +1,5 @@
 #include "quorvel/testing/await.h"
+#include "quorvel/testing/flush_events.h"
 #include <QCoro/QCoroTask>
 #include <QTest>
 #include <QThread>
@@ -209,7 +210,7 @@ private Q_SLOTS:
         messenger.send(channelName, MethodCodec::encodeMethodCall({QStringLiteral("x"), {}}),
                        [&delivered](std::optional<QByteArray>) { ++delivered; });
         QTRY_COMPARE(delivered, 1);
-        QTest::qWait(20);
+        quorvel::testing::flushPostedEvents();
         QCOMPARE(delivered, 1);
     }
 

@@ -8,6 +8,7 @@
 #include <QTest>
 
 #include "fake_portal.h"
+#include "quorvel/testing/dbus_round_trip.h"
 #include "settings/portal_appearance_source.h"
 
 using namespace quorvel;
@@ -48,6 +49,16 @@ struct PortalOnBus {
         bus.send(signal);
     }
 };
+
+// Returns once whatever the portal (or, without one, the bus) sent this process before now,
+// answers and signals alike, has been delivered.
+void portalCaughtUp()
+{
+    QDBusMessage read =
+        QDBusMessage::createMethodCall(portalService, portalPath, settingsInterface, QStringLiteral("Read"));
+    read << QStringLiteral("org.freedesktop.appearance") << QStringLiteral("color-scheme");
+    testing::roundTrip(QDBusConnection::sessionBus(), read);
+}
 
 } // namespace
 
@@ -98,7 +109,7 @@ private Q_SLOTS:
             QCOMPARE(changed.count(), 1);
         } else {
             // The answer comes back and changes nothing.
-            QTest::qWait(100);
+            portalCaughtUp();
             QCOMPARE(source.brightness(), expected);
             QCOMPARE(changed.count(), 0);
         }
@@ -115,7 +126,7 @@ private Q_SLOTS:
         QCOMPARE(changed.at(0).at(0).value<Brightness>(), Brightness::dark);
         // Other settings of the namespace are not the colour scheme.
         portal.change(2, QStringLiteral("accent-color"));
-        QTest::qWait(100);
+        portalCaughtUp();
         QCOMPARE(source.brightness(), Brightness::dark);
         portal.change(0);
         QTRY_COMPARE(source.brightness(), Brightness::light);
@@ -126,7 +137,7 @@ private Q_SLOTS:
     {
         PortalAppearanceSource source;
         QSignalSpy changed(&source, &AppearanceSource::brightnessChanged);
-        QTest::qWait(100);
+        portalCaughtUp();
         QCOMPARE(source.brightness(), Brightness::light);
 
         QPalette dark = QApplication::palette();

@@ -490,7 +490,6 @@ private Q_SLOTS:
         s.firstFrameDrawn();
         s.firstFrameDrawn(); // once, however often it is said
         QTRY_COMPARE(w.user.offers, offers);
-        Workspace::settle();
         QCOMPARE(w.preferences->boolValue(PreferenceKeys::notificationOnboardingAsked),
                  std::optional<bool>(true));
         QCOMPARE(w.methodsCalled().contains(QStringLiteral("request")), requested);

@@ -9,20 +9,6 @@
 using namespace quorvel;
 using namespace quorvel::testing;
 
-namespace {
-QCoro::Task<> swallow(QCoro::Task<> task)
-{
-    try {
-        co_await std::move(task);
-    } catch (const std::exception &) {
-    }
-}
-void startDetachedQuietly(QCoro::Task<> task)
-{
-    [[maybe_unused]] auto wrapper = swallow(std::move(task));
-}
-} // namespace
-
 class TestWorkspaceDaySync : public QObject {
     Q_OBJECT
 private Q_SLOTS:
@@ -238,7 +224,6 @@ private Q_SLOTS:
         s.selectDate(QDate(2025, 3, 4).startOfDay());
         w.calls.clear();
         await(s.loadTasks());
-        Workspace::settle();
         QList<toolkit::MethodCall> morning;
         for (const toolkit::MethodCall &c : w.calls) {
             if (c.method == QLatin1String("scheduleMorning"))
@@ -293,9 +278,10 @@ private Q_SLOTS:
         Workspace w;
         w.seed({row(QStringLiteral("a"), QStringLiteral("2025-03-05"), 0)}, {QStringLiteral("2025-03-05")});
         WorkspaceState &s = w.create();
-        startDetachedQuietly(s.loadTasks());
+        QCoro::Task<> reload = s.loadTasks();
         s.teardown();
-        QTest::qWait(300);
+        // It fails (the store closed under it) or stops; either way it must change nothing.
+        failed(std::move(reload));
         QVERIFY(s.tasks().isEmpty());
         QVERIFY(s.isLoading());
         QVERIFY(!w.methodsCalled().contains(QStringLiteral("scheduleMorning")));

@@ -3,6 +3,7 @@
 #include <QTest>
 #include <QThreadPool>
 
+#include "quorvel/testing/flush_events.h"
 #include "workspace_fixture.h"
 
 using namespace quorvel;
@@ -241,7 +242,8 @@ private Q_SLOTS:
         }
         release.release(pool->maxThreadCount());
         QVERIFY(pool->waitForDone(10000));
-        Workspace::settle();
+        // The pass's result, if it was posted at all, finds no one to take it.
+        flushPostedEvents();
     }
 
     void scopeLabels()

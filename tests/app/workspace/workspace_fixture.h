@@ -14,6 +14,7 @@
 
 #include <memory>
 #include <optional>
+#include <stdexcept>
 
 #include "database/app_database.h"
 #include "quorvel/toolkit/messenger.h"
@@ -157,18 +158,30 @@ public:
         return *state;
     }
 
-    // Creates and starts, then waits for the first reload.
+    // Creates and starts, then waits for the first reload and the calls it ends with.
     WorkspaceState &startAndLoad()
     {
         create().start();
-        if (!QTest::qWaitFor([this] { return !state->isLoading() || !state->loadError().isEmpty(); }, 10000))
-            qWarning("the first load did not complete");
-        settle();
+        if (!QTest::qWaitFor([this] { return firstLoadSettled(); }, awaitLimitMs))
+            throw std::runtime_error("the first load did not end");
         return *state;
     }
 
-    // Lets queued channel answers and continuations run.
-    static void settle() { QTest::qWait(20); }
+    // A reload ends by scheduling the morning summary when notifications are switched on
+    // and allowed; the first one's calls must not leak into what a test looks at next.
+    bool firstLoadSettled() const
+    {
+        if (!state->loadError().isEmpty())
+            return true;
+        if (state->isLoading())
+            return false;
+        if (!preferences->boolValue(PreferenceKeys::notificationsEnabled).value_or(true))
+            return true;
+        const QStringList made = methodsCalled();
+        if (statusAnswer != QVariant(QStringLiteral("authorized")))
+            return made.contains(QStringLiteral("status"));
+        return made.contains(QStringLiteral("scheduleMorning"));
+    }
 
     QList<TasksTableData> storedTasks() const { return await(state->database().getAllTasks()).toList(); }
     QList<TasksTableData> storedOn(const QString &day) const
