@@ -38,6 +38,7 @@ public:
     std::shared_ptr<Preferences> preferencesPtr() const { return m_preferences; }
     std::shared_ptr<Clock> clockPtr() const { return m_clock; }
     std::shared_ptr<SystemResumeSource> systemResumePtr() const { return m_systemResume; }
+    std::shared_ptr<UrlOpener> urlOpenerPtr() const { return m_urlOpener; }
 
 private:
     std::shared_ptr<DocumentsFolder> m_documents;
