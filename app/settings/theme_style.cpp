@@ -63,6 +63,8 @@ const char *styleValue(TextWeight weight)
     switch (weight) {
     case TextWeight::regular:
         return nullptr;
+    case TextWeight::medium:
+        return "medium";
     case TextWeight::semibold:
         return "semibold";
     case TextWeight::bold:
@@ -82,6 +84,10 @@ const char *styleValue(TextRole role)
         return "accent";
     case TextRole::error:
         return "error";
+    case TextRole::soft:
+        return "soft";
+    case TextRole::faint:
+        return "faint";
     }
     Q_UNREACHABLE();
 }
@@ -210,8 +216,9 @@ QString themeStyleSheet(const AppThemeData &theme)
                .arg(onSurface);
     for (const TextStyleId id : allTextStyles)
         css += fontRule(id, textStyleOf(theme, id));
-    css += QStringLiteral("%1 { font-weight: 600; }\n%2 { font-weight: 700; }\n")
-               .arg(selector("QLabel", styleProperty::textWeight, styleValue(TextWeight::semibold)),
+    css += QStringLiteral("%1 { font-weight: 500; }\n%2 { font-weight: 600; }\n%3 { font-weight: 700; }\n")
+               .arg(selector("QLabel", styleProperty::textWeight, styleValue(TextWeight::medium)),
+                    selector("QLabel", styleProperty::textWeight, styleValue(TextWeight::semibold)),
                     selector("QLabel", styleProperty::textWeight, styleValue(TextWeight::bold)));
     css += QStringLiteral("%1 { color: %2; }\n")
                .arg(selector("QLabel", styleProperty::textStyle, styleValue(TextStyleId::sectionTitle)),
@@ -224,6 +231,8 @@ QString themeStyleSheet(const AppThemeData &theme)
     roleRule(TextRole::secondary, s.onSurfaceVariant);
     roleRule(TextRole::accent, s.accentText);
     roleRule(TextRole::error, s.error);
+    roleRule(TextRole::soft, withAlpha(s.onSurface, 0.8));
+    roleRule(TextRole::faint, withAlpha(s.onSurface, 0.6));
 
     const auto surfaceRule = [&css](SurfaceRole role, const QColor &fill) {
         css += QStringLiteral("%1 { background-color: %2; }\n")

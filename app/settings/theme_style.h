@@ -28,9 +28,10 @@ enum class TextStyleId {
     sectionTitle,
 };
 // Over the text style's own weight; regular keeps it.
-enum class TextWeight { regular, semibold, bold };
-// A label's colour: normal (on-surface), secondary (on-surface-variant), accent, error.
-enum class TextRole { normal, secondary, accent, error };
+enum class TextWeight { regular, medium, semibold, bold };
+// A label's colour: normal (on-surface), secondary (on-surface-variant), accent, error;
+// soft and faint are the normal colour at 80 % and 60 %.
+enum class TextRole { normal, secondary, accent, error, soft, faint };
 // A widget's fill; card is the lowest fill with the divider border and the card radius.
 enum class SurfaceRole { none, surface, lowest, low, container, high, card };
 // A push button; outlined is the plain one, filled the accent.
@@ -41,9 +42,10 @@ inline constexpr TextStyleId allTextStyles[] = {
     TextStyleId::bodyLarge,      TextStyleId::bodyMedium, TextStyleId::bodySmall,    TextStyleId::labelLarge,
     TextStyleId::labelMedium,    TextStyleId::labelSmall, TextStyleId::sectionTitle,
 };
-inline constexpr TextWeight allTextWeights[] = {TextWeight::regular, TextWeight::semibold, TextWeight::bold};
+inline constexpr TextWeight allTextWeights[] = {TextWeight::regular, TextWeight::medium, TextWeight::semibold,
+                                                TextWeight::bold};
 inline constexpr TextRole allTextRoles[] = {TextRole::normal, TextRole::secondary, TextRole::accent,
-                                            TextRole::error};
+                                            TextRole::error,  TextRole::soft,      TextRole::faint};
 inline constexpr SurfaceRole allSurfaceRoles[] = {
     SurfaceRole::none,      SurfaceRole::surface, SurfaceRole::lowest, SurfaceRole::low,
     SurfaceRole::container, SurfaceRole::high,    SurfaceRole::card};

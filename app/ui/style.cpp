@@ -46,6 +46,15 @@ void setTextRole(QLabel *label, TextRole role)
     restyle(label, styleProperty::textRole, valueOf(styleValue(role)));
 }
 
+void setTextSize(QLabel *label, int pixelSize)
+{
+    if (label->font().pixelSize() == pixelSize)
+        return;
+    QFont font = label->font();
+    font.setPixelSize(pixelSize);
+    label->setFont(font);
+}
+
 void setSurfaceRole(QWidget *widget, SurfaceRole role)
 {
     if (role != SurfaceRole::none)

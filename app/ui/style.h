@@ -16,6 +16,9 @@ namespace quorvel {
 void setTextStyle(QLabel *label, TextStyleId style);
 void setTextWeight(QLabel *label, TextWeight weight);
 void setTextRole(QLabel *label, TextRole role);
+// A size of the label's own, in pixels, for text that scales with the text-size setting;
+// only for a label without a text style, whose size the style sheet would set instead.
+void setTextSize(QLabel *label, int pixelSize);
 // Also lets a plain QWidget subclass paint the fill (WA_StyledBackground).
 void setSurfaceRole(QWidget *widget, SurfaceRole role);
 void setButtonStyle(QPushButton *button, ButtonStyle style);

@@ -68,6 +68,7 @@ private Q_SLOTS:
         QTest::addColumn<TextWeight>("weight");
         QTest::addColumn<TextWeight>("before");
         QTest::addColumn<int>("fontWeight");
+        QTest::newRow("medium") << TextWeight::medium << TextWeight::bold << 500;
         QTest::newRow("semibold") << TextWeight::semibold << TextWeight::regular << 600;
         QTest::newRow("bold") << TextWeight::bold << TextWeight::semibold << 700;
         // Back to bodyMedium's own weight.
@@ -98,6 +99,12 @@ private Q_SLOTS:
         QTest::newRow("accent") << TextRole::accent << TextRole::secondary << scheme.accentText;
         QTest::newRow("error") << TextRole::error << TextRole::normal << scheme.error;
         QTest::newRow("normal") << TextRole::normal << TextRole::error << scheme.onSurface;
+        QColor soft = scheme.onSurface;
+        soft.setAlphaF(0.8f);
+        QColor faint = scheme.onSurface;
+        faint.setAlphaF(0.6f);
+        QTest::newRow("soft: normal at 80 %") << TextRole::soft << TextRole::accent << soft;
+        QTest::newRow("faint: normal at 60 %") << TextRole::faint << TextRole::soft << faint;
     }
     void textRoles()
     {
@@ -161,6 +168,21 @@ private Q_SLOTS:
         root.widget.show();
         setButtonStyle(button, style);
         QCOMPARE(QColor(middleOf(button)), fill);
+    }
+
+    // A size of the label's own stays through a new look (the theme re-polishes everything).
+    void textSize()
+    {
+        testing::ThemedRoot root;
+        auto *label = root.add(new QLabel(QStringLiteral("Text")));
+        setTextWeight(label, TextWeight::semibold);
+        root.widget.show();
+        setTextSize(label, 27);
+        QCOMPARE(label->font().pixelSize(), 27);
+        root.appearance.setBrightness(Brightness::dark);
+        root.settings.updateTheme(AppTheme::sage);
+        QCOMPARE(label->font().pixelSize(), 27);
+        QCOMPARE(label->font().weight(), 600);
     }
 
     void divider()
