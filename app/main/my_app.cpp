@@ -4,6 +4,7 @@
 
 #include "main/navigator.h"
 #include "main/onboarding_wrapper.h"
+#include "main/workspace_factory.h"
 #include "settings/appearance_source.h"
 #include "settings/portal_appearance_source.h"
 #include "settings/settings_provider.h"
@@ -35,8 +36,7 @@ MyApp::MyApp(AppContext context, std::unique_ptr<NotificationService> notificati
     layout->addWidget(m_navigator);
 
     if (hasCompletedOnboarding)
-        m_navigator->push(
-            new MacosWorkspaceScreen(*m_context.plugins, *m_context.notifications, *m_navigator));
+        m_navigator->push(createWorkspaceScreen(m_context));
     else
         m_navigator->push(new OnboardingWrapper(m_context));
 }

@@ -4,6 +4,7 @@
 #include <QVBoxLayout>
 
 #include "main/navigator.h"
+#include "main/workspace_factory.h"
 #include "onboarding/views/onboarding_screen.h"
 #include "quorvel/toolkit/async.h"
 #include "settings/app_settings.h"
@@ -44,8 +45,7 @@ QCoro::Task<> OnboardingWrapper::onGetStarted()
     }
     if (!self || context.navigator->top() != self.data())
         co_return;
-    context.navigator->replaceTop(
-        new MacosWorkspaceScreen(*context.plugins, *context.notifications, *context.navigator));
+    context.navigator->replaceTop(createWorkspaceScreen(context));
 }
 
 } // namespace quorvel

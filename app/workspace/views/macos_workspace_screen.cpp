@@ -4,6 +4,7 @@
 #include <QLocale>
 #include <QProgressBar>
 #include <QScrollArea>
+#include <QShortcut>
 #include <QVBoxLayout>
 
 #include "focus/views/focus_notifications_dialog.h"
@@ -11,6 +12,7 @@
 #include "services/notification_service.h"
 #include "services/views/notification_offer_dialog.h"
 #include "ui/after_first_paint.h"
+#include "ui/page_host.h"
 #include "workspace/workspace_state.h"
 #include "workspace/workspace_user.h"
 
@@ -19,11 +21,12 @@ namespace quorvel {
 namespace {
 // Until the real views arrive, the two notification prompts are the real dialogs (the
 // offer is shown once only, so it must not be answered on the user's behalf); every other
-// question is answered "no" and nothing is opened.
+// question is answered "no" and nothing is opened but the settings page.
 class PlaceholderUser final : public WorkspaceUser {
 public:
-    explicit PlaceholderUser(QWidget *screen)
-        : m_offer(screen)
+    explicit PlaceholderUser(MacosWorkspaceScreen *screen)
+        : m_screen(screen)
+        , m_offer(screen)
         , m_focusPrompt(screen)
     {
     }
@@ -43,9 +46,10 @@ public:
                        const QString &) override
     {
     }
-    void openSettings() override {}
+    void openSettings() override { m_screen->openSettings(); }
 
 private:
+    MacosWorkspaceScreen *m_screen;
     DialogNotificationOfferAsker m_offer;
     DialogFocusPromptAsker m_focusPrompt;
 };
@@ -101,9 +105,10 @@ QString daySummaryHtml(const WorkspaceState &state)
 
 MacosWorkspaceScreen::MacosWorkspaceScreen(const toolkit::PluginRegistry &platform,
                                            NotificationService &notifications, PageHost &pages,
-                                           QWidget *parent)
+                                           SettingsPageServices settingsPage, QWidget *parent)
     : QWidget(parent)
     , m_pages(pages)
+    , m_settingsPage(std::move(settingsPage))
     , m_user(std::make_unique<PlaceholderUser>(this))
     , m_state(std::make_unique<WorkspaceState>(
           AppDatabase::openConnection(platform.documentsFolderPtr(), platform.clockPtr()),
@@ -147,8 +152,18 @@ MacosWorkspaceScreen::MacosWorkspaceScreen(const toolkit::PluginRegistry &platfo
         progress->setVisible(m_state->isLoading() && m_state->loadError().isEmpty());
     });
     m_state->watchSystemResume(platform.systemResumePtr());
+    // Ctrl+comma; while a page covers the workspace, the hidden screen's keys are asleep.
+    auto *settings = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_Comma), this);
+    settings->setObjectName(QStringLiteral("settingsShortcut"));
+    connect(settings, &QShortcut::activated, this, [this] { m_user->openSettings(); });
+
     m_state->start();
     runAfterFirstPaint(this, [this] { m_state->firstFrameDrawn(); });
+}
+
+void MacosWorkspaceScreen::openSettings()
+{
+    m_pages.pushPage(new MacosSettingsScreen(m_settingsPage, m_pages));
 }
 
 MacosWorkspaceScreen::~MacosWorkspaceScreen()
