@@ -141,6 +141,30 @@ private Q_SLOTS:
         QTEST(f.checkedRows(), "checked");
     }
 
+    // However wide the window, the column stays within 680 and in the middle.
+    void centredColumn_data()
+    {
+        QTest::addColumn<int>("windowWidth");
+        QTest::newRow("wide") << 1400;
+        QTest::newRow("narrower than the column") << 600;
+    }
+    void centredColumn()
+    {
+        QFETCH(int, windowWidth);
+        Fixture f;
+        f.open();
+        f.root.widget.resize(windowWidth, 800);
+        auto *column = f.screen->findChild<QWidget *>(QStringLiteral("settingsColumn"));
+        QTRY_COMPARE(f.root.widget.width(), windowWidth);
+        QTRY_VERIFY(column->width() <= MacosSettingsScreen::maxColumnWidth);
+        const QWidget *body = column->parentWidget();
+        QCOMPARE(column->x(), body->width() - column->geometry().right() - 1);
+        if (windowWidth > MacosSettingsScreen::maxColumnWidth + 100)
+            QCOMPARE(column->width(), MacosSettingsScreen::maxColumnWidth);
+        else
+            QVERIFY(column->width() < windowWidth);
+    }
+
     // A click applies the palette at once, everywhere the theme is shown, and stores it.
     void choosingAPalette_data()
     {

@@ -1,4 +1,6 @@
 #include <QAbstractButton>
+#include <QAccessible>
+#include <QApplication>
 #include <QLabel>
 #include <QPointer>
 #include <QTest>
@@ -215,12 +217,23 @@ private Q_SLOTS:
         QVERIFY(f.pages.pushed.isEmpty() && f.pages.closed.isEmpty());
     }
 
-    void backArrowClosesThePage()
+    // Tab goes from the back arrow to the contact panel and round again; the back arrow
+    // closes the page.
+    void keyboardAndBack()
     {
         Fixture f;
         f.open();
+        f.root.widget.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&f.root.widget));
         auto *back = f.screen->findChild<QAbstractButton *>(QStringLiteral("backButton"));
-        QCOMPARE(back->accessibleName(), QStringLiteral("Back"));
+        back->setFocus();
+        QTest::keyClick(back, Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), f.contact());
+        QTest::keyClick(f.contact(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), back);
+        for (QWidget *control : {static_cast<QWidget *>(back), static_cast<QWidget *>(f.contact())})
+            QVERIFY(!QAccessible::queryAccessibleInterface(control)->text(QAccessible::Name).isEmpty());
+
         QTest::mouseClick(back, Qt::LeftButton);
         QCOMPARE(f.pages.closed, QList<QWidget *>{f.screen.data()});
     }
