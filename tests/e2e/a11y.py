@@ -13,6 +13,10 @@ class NotFound(AssertionError):
     pass
 
 
+class Abort(Exception):
+    """Raised by a condition that can never come true any more; wait_for passes it on."""
+
+
 def wait_for(condition, timeout=20.0, what="a condition"):
     """Polls `condition` until it returns something true; returns that, or raises."""
     deadline = time.monotonic() + timeout
@@ -22,6 +26,8 @@ def wait_for(condition, timeout=20.0, what="a condition"):
             value = condition()
             if value:
                 return value
+        except Abort:
+            raise
         except Exception as error:  # the tree changes under us while it is read
             last_error = error
         if time.monotonic() >= deadline:
@@ -128,3 +134,18 @@ def extents(node):
     """(x, y, width, height) on the screen."""
     box = node.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
     return box.x, box.y, box.width, box.height
+
+
+def settled_extents(node, timeout=10.0):
+    """The node's extents once they stop changing (a page sliding in moves everything on it)."""
+    last = [None]
+
+    def still():
+        now = extents(node)
+        if now == last[0]:
+            return now
+        last[0] = now
+        time.sleep(0.15)
+        return None
+
+    return wait_for(still, timeout, f"{node.name!r} to stop moving")

@@ -25,11 +25,13 @@ finish() { # log to show on failure
 
 # Starts Xvfb on a free display and makes a throw-away home; sets display and home, and
 # removes both on exit. Xvfb picks the display itself (-displayfd): tests running side by
-# side would otherwise both see the same number free and race for it.
+# side would otherwise both see the same number free and race for it. -noreset: an X server
+# resets when its last client leaves and refuses connections meanwhile, so a program
+# starting just as a helper (xdotool, the accessibility bus) disconnects would fail to open.
 start_display() {
   home=$(mktemp -d)
   mkdir -m 700 "$home/run"
-  Xvfb -displayfd 3 -screen 0 1600x1000x24 -nolisten tcp 3>"$home/display" >"$home/xvfb.log" 2>&1 &
+  Xvfb -displayfd 3 -screen 0 1600x1000x24 -nolisten tcp -noreset 3>"$home/display" >"$home/xvfb.log" 2>&1 &
   xvfb=$!
   trap 'kill "$xvfb" 2>/dev/null; wait "$xvfb" 2>/dev/null; rm -rf "$home"' EXIT
   wait_for 20 grep -q . "$home/display" || { echo "Xvfb did not start"; cat "$home/xvfb.log"; exit 1; }

@@ -49,9 +49,15 @@ def start():
     log = open(home / "quorvel.log", "a")
     process = subprocess.Popen([quorvel], stdout=log, stderr=subprocess.STDOUT)
     started.append(process)
-    app = a11y.application("Quorvel")
+    app = a11y.wait_for(lambda: running(process) and a11y.application("Quorvel", 0.5), 60, "Quorvel on the bus")
     window = a11y.wait_for(lambda: window_id(), 30, "the main window")
     return process, app, window
+
+
+def running(process):
+    if process.poll() is not None:
+        raise a11y.Abort(f"quorvel ended with status {process.returncode}")
+    return True
 
 
 def window_id():
@@ -122,7 +128,7 @@ def journey():
     sage = open_settings(app, window)
     check("Sage is checked after a restart", a11y.is_checked(sage))
     # The check mark is drawn in sage's accent (light appearance: no desktop portal here).
-    check("the accent is sage's", accent_shown_at(a11y.extents(sage), "#4F6357"))
+    check("the accent is sage's", accent_shown_at(a11y.settled_extents(sage), "#4F6357"))
 
     # Support: the version the host answered, and the e-mail handed to the mail handler.
     a11y.press(a11y.find(app, name="Contact support"))
@@ -152,12 +158,16 @@ def journey():
 prepare_home()
 try:
     journey()
+except Exception:
+    failures.append("the journey was cut short")
+    raise
 finally:
     for process in started:
         if process.poll() is None:
             process.kill()
+    if failures:
+        print("--- quorvel.log\n" + (home / "quorvel.log").read_text())
+        print("--- xvfb.log\n" + (home / "xvfb.log").read_text())
 
-if failures:
-    print((home / "quorvel.log").read_text())
 print(f"e2e: {len(failures)} failed")
 sys.exit(1 if failures else 0)
