@@ -1,7 +1,11 @@
 """Reading and driving the real program through the accessibility tree (AT-SPI).
 
-Used by the end-to-end journeys with Debian's python3 (python3-pyatspi). Everything waits
-on a condition with a deadline; nothing sleeps a fixed time.
+Used by the end-to-end journeys with Debian's python3 (python3-pyatspi). Waiting is on a
+condition with a deadline; nothing sleeps a fixed time. `find` looks once, `wait_find` waits.
+
+    import a11y
+    app = a11y.application("Quorvel")
+    a11y.press(a11y.wait_find(app, name="Contact support"))
 """
 
 import time
@@ -9,7 +13,7 @@ import time
 import pyatspi
 
 
-class NotFound(AssertionError):
+class Timeout(AssertionError):
     pass
 
 
@@ -17,7 +21,7 @@ class Abort(Exception):
     """Raised by a condition that can never come true any more; wait_for passes it on."""
 
 
-def wait_for(condition, timeout=20.0, what="a condition"):
+def wait_for(condition, timeout=15.0, interval=0.1, what="a condition"):
     """Polls `condition` until it returns something true; returns that, or raises."""
     deadline = time.monotonic() + timeout
     last_error = None
@@ -31,22 +35,23 @@ def wait_for(condition, timeout=20.0, what="a condition"):
         except Exception as error:  # the tree changes under us while it is read
             last_error = error
         if time.monotonic() >= deadline:
-            raise NotFound(f"timed out waiting for {what}" + (f" ({last_error})" if last_error else ""))
-        time.sleep(0.1)
+            detail = f" (last error: {last_error})" if last_error else ""
+            raise Timeout(f"timed out after {timeout:.0f} s waiting for {what}{detail}")
+        time.sleep(interval)
 
 
 def application(name, timeout=30.0):
-    """The running application of that name on the accessibility bus."""
+    """The running application whose AT-SPI name is `name` (case does not matter)."""
 
-    def find():
+    def find_app():
         desktop = pyatspi.Registry.getDesktop(0)
         for index in range(desktop.childCount):
             app = desktop.getChildAtIndex(index)
-            if app is not None and app.name == name:
+            if app is not None and (app.name or "").lower() == name.lower():
                 return app
         return None
 
-    return wait_for(find, timeout, f"application {name!r}")
+    return wait_for(find_app, timeout, what=f"the application {name!r} on the accessibility bus")
 
 
 def is_showing(node):
@@ -57,11 +62,14 @@ def is_checked(node):
     return node.getState().contains(pyatspi.STATE_CHECKED)
 
 
-def role_name(node):
-    return node.getRoleName()
+def role_of(node):
+    try:
+        return node.getRoleName()
+    except Exception:
+        return ""
 
 
-def walk(node, showing_only=True):
+def walk(node, showing=True):
     """Every node under `node` (depth first), skipping hidden subtrees when asked."""
     stack = [node]
     while stack:
@@ -78,33 +86,40 @@ def walk(node, showing_only=True):
             child = current.getChildAtIndex(index)
             if child is None:
                 continue
-            if showing_only and not is_showing(child):
+            if showing and not is_showing(child):
                 continue
             children.append(child)
         stack.extend(reversed(children))
 
 
-def find_all(root, name=None, role=None, showing_only=True):
-    """Nodes with that accessible name and/or role name ("push button", "label", ...)."""
-    return [
-        node
-        for node in walk(root, showing_only)
-        if (name is None or node.name == name) and (role is None or role_name(node) == role)
-    ]
+def find_all(root, role=None, name=None, showing=True, limit=None):
+    """Nodes under root with that role name ("push button", "label", ...) and accessible name,
+    depth first. With `showing`, only what is on screen."""
+    found = []
+    for node in walk(root, showing):
+        if node is root:
+            continue
+        if (name is None or node.name == name) and (role is None or role_of(node) == role):
+            found.append(node)
+            if limit is not None and len(found) >= limit:
+                break
+    return found
 
 
-def find(root, name=None, role=None, timeout=20.0, showing_only=True):
-    """The first node with that name and/or role, once it is there."""
-    return wait_for(
-        lambda: next(iter(find_all(root, name, role, showing_only)), None),
-        timeout,
-        f"{role or 'node'} {name!r}",
-    )
+def find(root, role=None, name=None, showing=True):
+    """The first matching node, or None."""
+    hits = find_all(root, role, name, showing, limit=1)
+    return hits[0] if hits else None
 
 
-def gone(root, name=None, role=None, timeout=20.0):
-    """Waits until no shown node has that name and/or role."""
-    wait_for(lambda: not find_all(root, name, role), timeout, f"{role or 'node'} {name!r} to go")
+def wait_find(root, role=None, name=None, showing=True, timeout=20.0):
+    """The first matching node, waiting until there is one."""
+    return wait_for(lambda: find(root, role, name, showing), timeout, what=f"a {role or 'node'} named {name!r}")
+
+
+def gone(root, role=None, name=None, timeout=20.0):
+    """Waits until no shown node has that role and name."""
+    wait_for(lambda: not find(root, role, name), timeout, what=f"the {role or 'node'} {name!r} to go")
 
 
 def press(node):
@@ -118,16 +133,16 @@ def press(node):
     if names:
         actions.doAction(0)
         return
-    raise NotFound(f"{node.name!r} has no action")
+    raise AssertionError(f"{node.name!r} has no action")
 
 
-def text(node):
+def text_of(node):
     """The node's text: its Text interface when it has one, else its name."""
     try:
         content = node.queryText()
         return content.getText(0, content.characterCount)
     except NotImplementedError:
-        return node.name
+        return node.name or ""
 
 
 def extents(node):
@@ -148,4 +163,4 @@ def settled_extents(node, timeout=10.0):
         time.sleep(0.15)
         return None
 
-    return wait_for(still, timeout, f"{node.name!r} to stop moving")
+    return wait_for(still, timeout, what=f"{node.name!r} to stop moving")

@@ -49,8 +49,8 @@ def start():
     log = open(home / "quorvel.log", "a")
     process = subprocess.Popen([quorvel], stdout=log, stderr=subprocess.STDOUT)
     started.append(process)
-    app = a11y.wait_for(lambda: running(process) and a11y.application("Quorvel", 0.5), 60, "Quorvel on the bus")
-    window = a11y.wait_for(lambda: window_id(), 30, "the main window")
+    app = a11y.wait_for(lambda: running(process) and a11y.application("Quorvel", 0.5), 60, what="Quorvel on the bus")
+    window = a11y.wait_for(lambda: window_id(), 30, what="the main window")
     return process, app, window
 
 
@@ -90,7 +90,7 @@ def stored_theme():
 
 def open_settings(app, window):
     keys(window, "ctrl+comma")
-    return a11y.find(app, name="Sage")
+    return a11y.wait_find(app, name="Sage")
 
 
 def accent_shown_at(box, colour):
@@ -111,13 +111,13 @@ def journey():
     process, app, window = start()
     sage = open_settings(app, window)
     check("settings open with Ctrl+comma", sage is not None)
-    graphite = a11y.find(app, name="Graphite")
+    graphite = a11y.wait_find(app, name="Graphite")
     check("graphite is the current palette", a11y.is_checked(graphite) and not a11y.is_checked(sage))
     a11y.press(sage)
-    check("Sage carries the check mark", a11y.wait_for(lambda: a11y.is_checked(sage), 10, "Sage checked"))
+    check("Sage carries the check mark", a11y.wait_for(lambda: a11y.is_checked(sage), 10, what="Sage checked"))
     check("graphite no longer does", not a11y.is_checked(graphite))
-    check("the choice is stored at once", a11y.wait_for(lambda: stored_theme() == "15", 10, "settings_theme=15"))
-    a11y.press(a11y.find(app, name="Back"))
+    check("the choice is stored at once", a11y.wait_for(lambda: stored_theme() == "15", 10, what="settings_theme=15"))
+    a11y.press(a11y.wait_find(app, name="Back"))
     a11y.gone(app, name="Sage")
     check("back returns to the workspace", not a11y.find_all(app, name="Settings"))
     check("Ctrl+Q quits with status 0", quit_program(process, window) == 0)
@@ -131,11 +131,11 @@ def journey():
     check("the accent is sage's", accent_shown_at(a11y.settled_extents(sage), "#4F6357"))
 
     # Support: the version the host answered, and the e-mail handed to the mail handler.
-    a11y.press(a11y.find(app, name="Contact support"))
+    a11y.press(a11y.wait_find(app, name="Contact support"))
     expected_version = f"Quorvel v{version}"
-    check(f"support shows {expected_version}", a11y.find(app, name=expected_version) is not None)
-    a11y.press(a11y.find(app, name="Contact Support"))
-    link = a11y.wait_for(lambda: mail_log.exists() and mail_log.read_text().strip(), 20, "the mail handler")
+    check(f"support shows {expected_version}", a11y.wait_find(app, name=expected_version) is not None)
+    a11y.press(a11y.wait_find(app, name="Contact Support"))
+    link = a11y.wait_for(lambda: mail_log.exists() and mail_log.read_text().strip(), 20, what="the mail handler")
     expected = (
         f"mailto:{address}?subject=Quorvel%3A%20Zelvorant%20Support&body=%0A%0AApp%20Version%3A%20Quorvel%20v"
         + version
@@ -148,7 +148,7 @@ def journey():
     # Escape closes the support page, then the settings page.
     keys(window, "Escape")
     a11y.gone(app, name="Contact Support")
-    check("Escape returns to settings", a11y.find(app, name="Sage") is not None)
+    check("Escape returns to settings", a11y.wait_find(app, name="Sage") is not None)
     keys(window, "Escape")
     a11y.gone(app, name="Sage")
     check("Escape again returns to the workspace", not a11y.find_all(app, name="Settings"))
