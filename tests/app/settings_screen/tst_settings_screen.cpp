@@ -10,6 +10,7 @@
 
 #include "../services/fake_host.h"
 #include "../support/support_fakes.h"
+#include "quorvel/testing/flush_events.h"
 #include "services/notification_service.h"
 #include "settings/theme_provider.h"
 #include "settings_screen/notification_settings.h"
@@ -368,7 +369,7 @@ private Q_SLOTS:
         delete f.screen;
         QVERIFY(state.isNull());
         held.answer(QStringLiteral("denied"));
-        QCoreApplication::processEvents();
+        testing::flushPostedEvents();
         QCOMPARE(held.calls.last(), QStringLiteral("status"));
         QVERIFY(held.pending.isEmpty());
     }

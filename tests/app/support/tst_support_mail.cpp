@@ -2,6 +2,7 @@
 #include <QTest>
 
 #include "../services/fake_host.h"
+#include "quorvel/testing/await.h"
 #include "support/support_mail.h"
 #include "support_fakes.h"
 
@@ -10,19 +11,17 @@ using namespace quorvel::toolkit;
 
 namespace {
 
-// How the composition ended: "" when it went through. Caught inside a coroutine: QCoro 0.8's
-// waitFor never returns when the awaited task throws.
-QCoro::Task<QString> outcome(QCoro::Task<> task)
+// How the composition ended: "" when it went through.
+QString outcome(QCoro::Task<> task)
 {
-    QString failure;
     try {
-        co_await std::move(task);
+        testing::await(std::move(task));
     } catch (const MailLaunchError &e) {
-        failure = QString::fromUtf8(e.what());
+        return QString::fromUtf8(e.what());
     } catch (const MissingPluginError &) {
-        failure = QStringLiteral("<missing>");
+        return QStringLiteral("<missing>");
     }
-    co_return failure;
+    return {};
 }
 
 } // namespace
@@ -149,8 +148,7 @@ private Q_SLOTS:
         opener->opens = opens;
 
         const QString address = QStringLiteral("help@example.org");
-        QCOMPARE(QCoro::waitFor(outcome(
-                     sendSupportEmail(AppVersion(messenger), opener, address, QStringLiteral("linux")))),
+        QCOMPARE(outcome(sendSupportEmail(AppVersion(messenger), opener, address, QStringLiteral("linux"))),
                  failure);
         QCOMPARE(host.calls, QStringList{QStringLiteral("getVersionInfo")});
         if (versionScript == 2) {

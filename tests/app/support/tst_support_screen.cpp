@@ -6,6 +6,7 @@
 #include <QTest>
 
 #include "../services/fake_host.h"
+#include "quorvel/testing/flush_events.h"
 #include "settings/theme_provider.h"
 #include "support/support_mail.h"
 #include "support/views/support_screen.h"
@@ -114,7 +115,7 @@ private Q_SLOTS:
         QTRY_COMPARE(host.pending.size(), 1);
         delete f.screen;
         host.answer(QStringLiteral("Quorvel v1.4.0"));
-        QCoreApplication::processEvents();
+        testing::flushPostedEvents();
         QVERIFY(f.screen.isNull());
     }
 
