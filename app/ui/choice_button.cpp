@@ -56,7 +56,8 @@ void ChoiceButton::paintEvent(QPaintEvent *)
 {
     const AppThemeData &theme = m_theme.current();
     const ColorScheme &scheme = theme.scheme;
-    const QColor tint = m_tint == Tint::accent ? scheme.primary : scheme.onSurface;
+    // The accent as drawn marks can show it: the primary colour vanishes on some surfaces.
+    const QColor tint = m_tint == Tint::accent ? scheme.accentText : scheme.onSurface;
 
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
@@ -71,9 +72,8 @@ void ChoiceButton::paintEvent(QPaintEvent *)
         fill = withAlpha(tint, m_tint == Tint::accent ? 0.12 : 0.06);
     else if (m_hovered || isDown())
         fill = withAlpha(scheme.onSurface, isDown() ? 0.08 : 0.04);
-    const QColor line = selected
-                            ? (m_tint == Tint::accent ? scheme.primary : withAlpha(scheme.onSurface, 0.72))
-                            : scheme.divider;
+    const QColor line =
+        selected ? (m_tint == Tint::accent ? tint : withAlpha(scheme.onSurface, 0.72)) : scheme.divider;
     painter.setPen(QPen(line, border));
     painter.setBrush(fill);
     painter.drawRoundedRect(box, radius, radius);

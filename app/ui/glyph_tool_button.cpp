@@ -64,7 +64,7 @@ void GlyphToolButton::paintEvent(QPaintEvent *)
 
     QColor fill = Qt::transparent;
     if (isChecked())
-        fill = withAlpha(scheme.primary, 0.16);
+        fill = withAlpha(scheme.accentText, 0.16);
     if (isEnabled() && (isDown() || underMouse()))
         fill = withAlpha(scheme.onSurface, isDown() ? 0.12 : 0.07);
     painter.setPen(Qt::NoPen);

@@ -35,7 +35,8 @@ SheetFrame::SheetFrame(QWidget *anchor, const ThemeProvider &theme, QSize maximu
     , m_maximumCardSize(maximumCardSize)
     , m_fillHeight(fillHeight)
 {
-    // The root view's palette and font reach child windows only when asked to.
+    // The root view's font reaches child windows only when asked to. (Its palette does not
+    // reach them under a style sheet: what the sheet draws itself comes from the theme.)
     setAttribute(Qt::WA_WindowPropagation);
     setAttribute(Qt::WA_OpaquePaintEvent);
     m_card->setObjectName(QStringLiteral("sheetCard"));
@@ -47,7 +48,7 @@ SheetFrame::SheetFrame(QWidget *anchor, const ThemeProvider &theme, QSize maximu
         m_window->installEventFilter(this);
         followWindow();
     }
-    connect(&m_theme, &ThemeProvider::changed, this, [this] { update(); });
+    connect(&m_theme, &ThemeProvider::changed, this, qOverload<>(&QWidget::update));
 }
 
 SheetFrame::~SheetFrame() = default;

@@ -31,6 +31,27 @@ QCoro::Task<> untilClosed(QDialog *sheet)
     co_await awaitDialog(sheet);
 }
 
+// Scrolls its content up and down only when the sheet is lower than the content: it asks
+// for the content's whole height (a QScrollArea asks for at most 24 lines).
+class ContentScroller final : public QScrollArea {
+public:
+    using QScrollArea::QScrollArea;
+    QSize sizeHint() const override
+    {
+        const int frame = 2 * frameWidth();
+        return widget() ? widget()->sizeHint() + QSize(frame, frame) : QScrollArea::sizeHint();
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        // The content's size changed: so does the size this asks for.
+        if (watched == widget() && event->type() == QEvent::LayoutRequest)
+            updateGeometry();
+        return QScrollArea::eventFilter(watched, event);
+    }
+};
+
 QLabel *label(const QString &text, TextStyleId style, TextRole role, QWidget *parent)
 {
     auto *l = new QLabel(text, parent);
@@ -153,8 +174,10 @@ MacosAnalyticsSheet::MacosAnalyticsSheet(QWidget *anchor, TaskList tasks, QList<
     m_gridArea->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_gridArea->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     m_gridArea->setWidget(m_grid);
+    m_grid->setAutoFillBackground(false);
     m_gridArea->setWidgetResizable(false);
     m_gridArea->setFocusPolicy(Qt::NoFocus);
+    m_gridArea->viewport()->setAutoFillBackground(false);
     content->addWidget(m_gridArea);
 
     m_rangeStart = label(QString(), TextStyleId::labelSmall, TextRole::secondary, body);
@@ -198,12 +221,13 @@ MacosAnalyticsSheet::MacosAnalyticsSheet(QWidget *anchor, TaskList tasks, QList<
     content->addLayout(metrics);
     content->addStretch(1);
 
-    auto *scroller = new QScrollArea(card());
+    auto *scroller = new ContentScroller(card());
     scroller->setObjectName(QStringLiteral("analyticsScroller"));
     scroller->setFrameShape(QFrame::NoFrame);
     scroller->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroller->setWidgetResizable(true);
     scroller->setWidget(body);
+    body->setAutoFillBackground(false);
     scroller->setFocusPolicy(Qt::NoFocus);
     scroller->viewport()->setAutoFillBackground(false);
     body->setAutoFillBackground(false);

@@ -58,7 +58,7 @@ void FocusRing::paintEvent(QPaintEvent *)
     if (m_fraction <= 0)
         return;
     // From twelve o'clock, clockwise; angles in sixteenths of a degree.
-    painter.setPen(QPen(scheme.primary, thickness, Qt::SolidLine, Qt::RoundCap));
+    painter.setPen(QPen(scheme.accentText, thickness, Qt::SolidLine, Qt::RoundCap));
     if (m_fraction >= 1)
         painter.drawEllipse(ring);
     else

@@ -1,5 +1,6 @@
 #include "notes/views/macos_notes_sheet.h"
 
+#include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPointer>
@@ -38,6 +39,13 @@ QCoro::Task<> linkSelection(QPointer<MacosNotesSheet> sheet, QString current, co
         co_return;
     sheet->editor()->setLink(*address);
     sheet->editor()->setFocus(Qt::OtherFocusReason);
+}
+
+QFrame *divider(QWidget *parent)
+{
+    auto *line = new QFrame(parent);
+    setDivider(line);
+    return line;
 }
 
 } // namespace
@@ -102,8 +110,11 @@ MacosNotesSheet::MacosNotesSheet(QWidget *anchor, const QString &notes,
     layout->setContentsMargins(1, 1, 1, 1);
     layout->setSpacing(0);
     layout->addLayout(header);
+    layout->addWidget(divider(card()));
     layout->addWidget(m_toolbar);
+    layout->addWidget(divider(card()));
     layout->addWidget(m_editor, 1);
+    layout->addWidget(divider(card()));
     layout->addLayout(footer);
 
     auto *saveShortcut = new QShortcut(QKeySequence::Save, this);

@@ -19,6 +19,7 @@
 #include "quorvel/toolkit/plugins.h"
 #include "settings/color_math.h"
 #include "settings/theme_provider.h"
+#include "ui/style.h"
 
 namespace quorvel {
 
@@ -99,6 +100,8 @@ RichTextEditor::RichTextEditor(const ThemeProvider &theme, toolkit::UrlOpener &u
     setAccessibleDescription(QStringLiteral("Ctrl+Return ticks a checklist item; Ctrl+click opens a link."));
     setTabChangesFocus(true);
     setFrameShape(QFrame::NoFrame);
+    // A page in the sheet rather than a filled field.
+    setSurfaceRole(this, SurfaceRole::surface);
     document()->setDocumentMargin(14);
     document()->setIndentWidth(24);
     m_objects->install(document());
@@ -471,13 +474,13 @@ void RichTextEditor::paintMarkers()
             const QRectF check = checkboxRect(block);
             if (isChecked(block)) {
                 painter.setPen(Qt::NoPen);
-                painter.setBrush(scheme.primary);
+                painter.setBrush(scheme.accentText);
                 painter.drawRoundedRect(check, 3.5, 3.5);
                 QPainterPath tick;
                 tick.moveTo(check.left() + 3.2, check.center().y() + 0.2);
                 tick.lineTo(check.left() + 6, check.bottom() - 3.4);
                 tick.lineTo(check.right() - 2.8, check.top() + 3.6);
-                painter.setPen(QPen(color::readableOn(scheme.primary, scheme.onPrimary, 3.0), 1.8,
+                painter.setPen(QPen(color::readableOn(scheme.accentText, scheme.surface, 3.0), 1.8,
                                     Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
                 painter.setBrush(Qt::NoBrush);
                 painter.drawPath(tick);
