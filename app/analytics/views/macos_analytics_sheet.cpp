@@ -1,6 +1,7 @@
 #include "analytics/views/macos_analytics_sheet.h"
 
 #include <QActionGroup>
+#include <QComboBox>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -138,8 +139,10 @@ MacosAnalyticsSheet::MacosAnalyticsSheet(QWidget *anchor, TaskList tasks, QList<
     m_pickers->setObjectName(QStringLiteral("analyticsMonthPickers"));
     m_from = new MonthPicker(QStringLiteral("From"), m_pickers);
     m_from->setObjectName(QStringLiteral("analyticsFrom"));
+    m_from->comboBox()->setObjectName(QStringLiteral("analyticsFromMonth"));
     m_to = new MonthPicker(QStringLiteral("To"), m_pickers);
     m_to->setObjectName(QStringLiteral("analyticsTo"));
+    m_to->comboBox()->setObjectName(QStringLiteral("analyticsToMonth"));
     connect(m_from, &MonthPicker::monthChosen, m_model, &AnalyticsModel::pickFromMonthValue);
     connect(m_to, &MonthPicker::monthChosen, m_model, &AnalyticsModel::pickToMonthValue);
     auto *pickers = new QHBoxLayout(m_pickers);

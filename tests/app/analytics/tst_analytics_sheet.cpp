@@ -1,3 +1,4 @@
+#include <QApplication>
 #include <QComboBox>
 #include <QHelpEvent>
 #include <QLabel>
@@ -23,6 +24,7 @@
 #include "analytics/views/range_button.h"
 #include "analytics_fixture.h"
 #include "quorvel/testing/flush_events.h"
+#include "tab_cycle.h"
 #include "themed_root.h"
 
 using namespace quorvel;
@@ -181,6 +183,23 @@ private Q_SLOTS:
         QCOMPARE(f.part<ActivityGrid>("analyticsGrid")->size(), QSize(14 * 17 - 4, 7 * 17 - 4));
         QCOMPARE(f.part<QScrollArea>("analyticsGridArea")->height(), MacosAnalyticsSheet::gridAreaHeight);
         QVERIFY(f.sheet->card()->width() <= 820 && f.sheet->card()->height() <= 650);
+    }
+
+    // Every control is reached by Tab, the month pickers while the range is custom, and
+    // has an accessible name.
+    void everyControlByTab()
+    {
+        Fixture f;
+        f.click("analyticsRangeCustom");
+        QStringList names;
+        for (const auto &[name, accessible] : testing::tabCycle()) {
+            names << name;
+            QVERIFY2(!accessible.isEmpty(), qPrintable(name));
+        }
+        names.sort();
+        QCOMPARE(names,
+                 QStringList({"analyticsClose", "analyticsFromMonth", "analyticsProject", "analyticsRange12",
+                              "analyticsRange3", "analyticsRange9", "analyticsToMonth"}));
     }
 
     // Cells are shaded by their count; days before the first and empty cells look alike.

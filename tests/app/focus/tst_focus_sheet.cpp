@@ -1,3 +1,4 @@
+#include <QApplication>
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
@@ -13,6 +14,7 @@
 #include "focus/views/focus_sheet.h"
 #include "focus/views/session_button.h"
 #include "focus_fakes.h"
+#include "tab_cycle.h"
 #include "themed_root.h"
 
 using namespace quorvel;
@@ -113,6 +115,21 @@ private Q_SLOTS:
             labels << f.part<SessionButton>(qPrintable(QStringLiteral("focusSession%1").arg(m)))->text();
         QCOMPARE(labels, QStringList({"5m", "15m", "25m", "45m"}));
         QTRY_VERIFY(f.part<QPushButton>("focusPrimary")->hasFocus());
+    }
+
+    // Every control is reached by Tab and has an accessible name.
+    void everyControlByTab()
+    {
+        Fixture f;
+        QTRY_VERIFY(f.sheet->isActiveWindow());
+        QStringList names;
+        for (const auto &[name, accessible] : testing::tabCycle()) {
+            names << name;
+            QVERIFY2(!accessible.isEmpty(), qPrintable(name));
+        }
+        names.sort();
+        QCOMPARE(names, QStringList({"focusClose", "focusSession15", "focusSession25", "focusSession45",
+                                     "focusSession5", "focusStop"}));
     }
 
     // What the sheet shows after each way the countdown goes, once it refreshed. Both

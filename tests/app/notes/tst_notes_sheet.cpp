@@ -24,6 +24,7 @@
 #include "notes/views/rich_text_editor.h"
 #include "notes_builders.h"
 #include "quorvel/toolkit/plugins.h"
+#include "tab_cycle.h"
 #include "themed_root.h"
 
 using namespace quorvel;
@@ -175,6 +176,24 @@ private Q_SLOTS:
             if (!part->objectName().isEmpty())
                 QVERIFY2(!part->accessibleName().isEmpty(), qPrintable(part->objectName()));
         }
+    }
+
+    // Every control is reached by Tab (from the editor too: Tab does not type) and has an
+    // accessible name.
+    void everyControlByTab()
+    {
+        Fixture f;
+        QStringList names;
+        for (const auto &[name, accessible] : testing::tabCycle()) {
+            names << name;
+            QVERIFY2(!accessible.isEmpty(), qPrintable(name));
+        }
+        QCOMPARE(f.editor->toPlainText(), QString());
+        for (const char *control :
+             {"notesBold", "notesItalic", "notesUnderline", "notesStrikethrough", "notesInlineCode",
+              "notesHeading", "notesNumberedList", "notesBulletedList", "notesChecklist", "notesCodeBlock",
+              "notesQuote", "notesLink", "notesClose", "notesCancel", "notesSave"})
+            QVERIFY2(names.contains(QLatin1String(control)), qPrintable(names.join(QLatin1Char(' '))));
     }
 
     // Each format, applied through the toolbar or a typing rule, saved, then reopened: both
