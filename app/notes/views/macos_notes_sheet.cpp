@@ -102,6 +102,8 @@ MacosNotesSheet::MacosNotesSheet(QWidget *anchor, const QString &notes,
     connect(save, &QPushButton::clicked, this, &MacosNotesSheet::save);
     auto *footer = new QHBoxLayout;
     footer->setContentsMargins(20, 10, 20, 16);
+    // The card's layout has no spacing, and a child layout would take that.
+    footer->setSpacing(8);
     footer->addStretch(1);
     footer->addWidget(cancel);
     footer->addWidget(save);
