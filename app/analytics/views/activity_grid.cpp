@@ -3,7 +3,6 @@
 #include <QHelpEvent>
 #include <QPaintEvent>
 #include <QPainter>
-#include <QPainterPath>
 #include <QToolTip>
 
 #include <array>
@@ -19,9 +18,7 @@ constexpr int pitch = ActivityGrid::cellSize + ActivityGrid::gap;
 constexpr int rows = analytics::ActivityGridLayout::rowsPerColumn;
 
 // The shades of the cells, by count: 0, 1, 2, 3 and 4 or more.
-constexpr int shadeCount = 5;
-
-int shadeOf(int count)
+int shadeOf(int count, int shadeCount)
 {
     return std::clamp(count, 0, shadeCount - 1);
 }
@@ -77,28 +74,45 @@ bool ActivityGrid::event(QEvent *event)
     return QWidget::event(event);
 }
 
+const std::array<QPixmap, ActivityGrid::shadeCount> &ActivityGrid::stamps()
+{
+    const QColor color = m_theme.current().scheme.onSurface;
+    const qreal ratio = devicePixelRatioF();
+    if (color == m_stampColor && ratio == m_stampRatio)
+        return m_stamps;
+    m_stampColor = color;
+    m_stampRatio = ratio;
+    for (int shade = 0; shade < shadeCount; ++shade) {
+        QPixmap stamp(QSize(cellSize, cellSize) * ratio);
+        stamp.setDevicePixelRatio(ratio);
+        stamp.fill(Qt::transparent);
+        QPainter painter(&stamp);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(Qt::NoPen);
+        QColor shaded = color;
+        shaded.setAlphaF(float(analytics::cellOpacity(shade)));
+        painter.setBrush(shaded);
+        painter.drawRoundedRect(QRectF(0, 0, cellSize, cellSize), cellRadius, cellRadius);
+        m_stamps[std::size_t(shade)] = stamp;
+    }
+    return m_stamps;
+}
+
 void ActivityGrid::paintEvent(QPaintEvent *event)
 {
     const analytics::ActivityGridLayout &layout = m_model.gridLayout();
     const std::vector<int> &counts = m_model.figures().dayCounts;
-    // One path per shade, filled once each.
-    std::array<QPainterPath, shadeCount> shades;
+    const std::array<QPixmap, shadeCount> &shades = stamps();
     const int first = std::max(event->rect().left() / pitch, 0);
     const int last = std::min(event->rect().right() / pitch, layout.columnCount - 1);
+    QPainter painter(this);
     for (int column = first; column <= last; ++column) {
         for (int row = 0; row < rows; ++row) {
             const std::optional<int> day = layout.dayIndexAt(column, row);
             const int count = day ? counts[std::size_t(*day)] : 0;
-            shades[std::size_t(shadeOf(count))].addRoundedRect(cellRect(column, row), cellRadius, cellRadius);
+            painter.drawPixmap(cellRect(column, row).topLeft(),
+                               shades[std::size_t(shadeOf(count, shadeCount))]);
         }
-    }
-    QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(Qt::NoPen);
-    QColor color = m_theme.current().scheme.onSurface;
-    for (int shade = 0; shade < shadeCount; ++shade) {
-        color.setAlphaF(float(analytics::cellOpacity(shade)));
-        painter.fillPath(shades[std::size_t(shade)], color);
     }
 }
 

@@ -1,6 +1,10 @@
 #pragma once
 
+#include <QColor>
+#include <QPixmap>
 #include <QWidget>
+
+#include <array>
 
 namespace quorvel {
 
@@ -30,8 +34,16 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
+    static constexpr int shadeCount = 5;
+    // One rounded, antialiased cell per shade, drawn once and stamped for every day: far
+    // cheaper than rasterising hundreds of rounded rectangles on each repaint.
+    const std::array<QPixmap, shadeCount> &stamps();
+
     const AnalyticsModel &m_model;
     const ThemeProvider &m_theme;
+    std::array<QPixmap, shadeCount> m_stamps;
+    QColor m_stampColor;
+    qreal m_stampRatio = 0;
 };
 
 } // namespace quorvel
