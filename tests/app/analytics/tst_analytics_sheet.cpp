@@ -216,6 +216,11 @@ private Q_SLOTS:
         QCOMPARE(garden, none);
         QVERIFY(one.lightness() < none.lightness() - 40);
         QVERIFY(two.lightness() < one.lightness() - 10);
+
+        // The cells are redrawn in the new scheme when the appearance changes: a day with
+        // a task is now a light cell, not a dark one.
+        f.root.appearance.setBrightness(Brightness::dark);
+        QVERIFY(f.cellColor(3, 1).lightness() > one.lightness() + 40);
     }
 
     // Hovering a day shows its date and count; an empty cell shows nothing.
