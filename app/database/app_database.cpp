@@ -8,7 +8,10 @@ namespace quorvel {
 DatabaseConnection AppDatabase::openConnection(std::shared_ptr<toolkit::DocumentsFolder> documents,
                                                std::shared_ptr<toolkit::Clock> clock)
 {
-    return DatabaseConnection{std::move(documents), std::move(clock)};
+    DatabaseConnection connection;
+    connection.documents = std::move(documents);
+    connection.clock = std::move(clock);
+    return connection;
 }
 
 AppDatabase::AppDatabase(DatabaseConnection connection, QObject *parent)
@@ -85,6 +88,32 @@ QFuture<void> AppDatabase::recordFocusSession(bool completed, qint64 seconds)
 QFuture<QList<FocusSession>> AppDatabase::getFocusSessions()
 {
     return m_worker->run<QList<FocusSession>>(&operations::getFocusSessions);
+}
+
+QFuture<std::optional<BackupCopy>> AppDatabase::backUpIfDue()
+{
+    return m_worker->run<std::optional<BackupCopy>>(&operations::backUpIfDue);
+}
+
+QFuture<BackupCopy> AppDatabase::backUpNow()
+{
+    return m_worker->run<BackupCopy>(&operations::backUpNow);
+}
+
+QFuture<QList<BackupCopy>> AppDatabase::listBackups()
+{
+    return m_worker->run<QList<BackupCopy>>(&operations::listBackups);
+}
+
+QFuture<BackupFigures> AppDatabase::currentFigures()
+{
+    return m_worker->run<BackupFigures>(&operations::currentFigures);
+}
+
+QFuture<RestoreOutcome> AppDatabase::restoreBackup(const QString &copyPath)
+{
+    return m_worker->run<RestoreOutcome>(
+        [copyPath](StoreSession &s) { return operations::restoreBackup(s, copyPath); });
 }
 
 QFuture<void> AppDatabase::close()

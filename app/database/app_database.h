@@ -9,6 +9,7 @@
 #include <memory>
 #include <optional>
 
+#include "database/backup_copy.h"
 #include "database/database_error.h"
 #include "database/records.h"
 #include "database/task_list.h"
@@ -23,6 +24,17 @@ struct DatabaseConnection {
     std::shared_ptr<toolkit::DocumentsFolder> documents;
     std::shared_ptr<toolkit::Clock> clock;
     QString fileName = QStringLiteral("tasks.sqlite");
+    // Where the daily copies go; empty for a "backups" folder beside the database file.
+    QString backupFolder;
+};
+
+// The end of a restore that got as far as closing the store: the current file saved as
+// `saved`, then replaced by the chosen copy unless `error` says why not (the old file is
+// then still in place). Either way the store is closed.
+struct RestoreOutcome {
+    BackupCopy saved;
+    bool replaced = false;
+    QString error;
 };
 
 class DatabaseWorker;
@@ -60,6 +72,20 @@ public:
     // Focus sessions.
     QFuture<void> recordFocusSession(bool completed, qint64 seconds);
     QFuture<QList<FocusSession>> getFocusSessions();
+
+    // Backups, on the store's queue like every operation.
+    // Today's copy (by the store's clock) when there is none yet, then the rotation.
+    QFuture<std::optional<BackupCopy>> backUpIfDue();
+    // A new copy of today, replacing an earlier one of the same day, then the rotation.
+    QFuture<BackupCopy> backUpNow();
+    // The copies that verify, newest first.
+    QFuture<QList<BackupCopy>> listBackups();
+    // The current file's figures, to show beside a copy's.
+    QFuture<BackupFigures> currentFigures();
+    // Checks the chosen copy and saves the current file as a verified before-restore copy;
+    // a failure there leaves the store open and the file untouched (the future fails). Then
+    // closes the store for good and replaces the file with the chosen copy.
+    QFuture<RestoreOutcome> restoreBackup(const QString &copyPath);
 
     // Ends the connection after the queued operations; later operations fail.
     QFuture<void> close();

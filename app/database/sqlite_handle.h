@@ -50,8 +50,9 @@ private:
 // One open SQLite connection, closed on destruction.
 class SqliteDatabase final {
 public:
-    // Opens (creating when missing) the file; throws DatabaseError.
-    explicit SqliteDatabase(const QString &path);
+    enum class Mode { ReadWrite, ReadOnly };
+    // Opens the file (creating it when missing, unless read-only); throws DatabaseError.
+    explicit SqliteDatabase(const QString &path, Mode mode = Mode::ReadWrite);
     ~SqliteDatabase();
     SqliteDatabase(const SqliteDatabase &) = delete;
     SqliteDatabase &operator=(const SqliteDatabase &) = delete;

@@ -1,11 +1,14 @@
 #pragma once
 
+#include "database/app_database.h"
 #include "database/records.h"
 #include "database/task_list.h"
 #include "database/task_patch.h"
 
 #include <QList>
 #include <QStringList>
+
+#include <optional>
 
 namespace quorvel {
 
@@ -35,6 +38,13 @@ void seedWorkDemoHistory(StoreSession &session);
 // Focus sessions (focus_statements.cpp).
 void recordFocusSession(StoreSession &session, bool completed, qint64 seconds);
 QList<FocusSession> getFocusSessions(StoreSession &session);
+
+// Backups (store_backups.cpp).
+std::optional<BackupCopy> backUpIfDue(StoreSession &session);
+BackupCopy backUpNow(StoreSession &session);
+QList<BackupCopy> listBackups(StoreSession &session);
+BackupFigures currentFigures(StoreSession &session);
+RestoreOutcome restoreBackup(StoreSession &session, const QString &copyPath);
 
 } // namespace operations
 } // namespace quorvel

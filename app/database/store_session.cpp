@@ -3,6 +3,8 @@
 #include "database/store_log.h"
 #include "database/store_opener.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QMutexLocker>
 
 #include <algorithm>
@@ -57,6 +59,30 @@ void StoreSession::close()
     m_lock.release();
     if (m_state != State::Failed)
         m_state = State::Closed;
+}
+
+void StoreSession::replaceFileAndClose(const std::function<void(const QString &)> &replace)
+{
+    m_snapshot.invalidate();
+    m_snapshot.releaseUnused();
+    m_db.reset();
+    try {
+        replace(filePath());
+    } catch (...) {
+        m_lock.release();
+        m_state = State::Closed;
+        throw;
+    }
+    m_lock.release();
+    m_state = State::Closed;
+}
+
+QString StoreSession::backupFolder() const
+{
+    if (!m_connection.backupFolder.isEmpty())
+        return m_connection.backupFolder;
+    const QString path = filePath();
+    return path.isEmpty() ? QString() : QFileInfo(path).dir().filePath(QStringLiteral("backups"));
 }
 
 QDateTime StoreSession::now() const

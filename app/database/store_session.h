@@ -5,8 +5,10 @@
 #include "database/store_lock.h"
 #include "database/task_snapshot.h"
 
+#include <QDate>
 #include <QMutex>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -24,6 +26,15 @@ public:
     // the closed error, without another attempt.
     SqliteDatabase &db();
     void close();
+    // Ends the connection, runs replace(filePath()) while the file is still locked, then
+    // leaves the store closed, whatever replace does.
+    void replaceFileAndClose(const std::function<void(const QString &)> &replace);
+
+    // The folder of the backups: the connection's, else "backups" beside the database file.
+    // Known once the file has been looked up.
+    QString backupFolder() const;
+    // The day the last daily backup was made or found by this store.
+    QDate &lastBackupDay() { return m_lastBackupDay; }
 
     QDateTime now() const;
     QString filePath() const;
@@ -48,6 +59,7 @@ private:
     std::unique_ptr<SqliteDatabase> m_db;
     TaskSnapshot m_snapshot;
     qint64 m_snapshotDataVersion = -1;
+    QDate m_lastBackupDay;
     mutable QMutex m_pathMutex;
     QString m_path;
 };

@@ -1,0 +1,303 @@
+#include "database/backup_copy.h"
+
+#include "database/app_database.h"
+#include "database/backup_rotation.h"
+#include "database/database_error.h"
+#include "database/date_key.h"
+#include "database/sqlite_handle.h"
+#include "database/store_log.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QSaveFile>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace quorvel {
+
+BackupFigures readBackupFigures(SqliteDatabase &db)
+{
+    BackupFigures figures;
+    SqliteStatement items = db.prepare(
+        "SELECT COALESCE(SUM(is_blocker = 0), 0), COALESCE(SUM(is_blocker = 1), 0), MAX(date_assigned) "
+        "FROM tasks_table");
+    if (items.step()) {
+        figures.tasks = items.integer(0);
+        figures.blockers = items.integer(1);
+        figures.lastDayWithItems = items.isNull(2) ? QString() : items.text(2);
+    }
+    figures.projects = db.queryInteger("SELECT COUNT(*) FROM project_folders");
+    figures.recordedDays = db.queryInteger("SELECT COUNT(*) FROM standup_days");
+    figures.focusSessions = db.queryInteger("SELECT COUNT(*) FROM focus_sessions");
+    return figures;
+}
+
+namespace backups {
+
+namespace {
+
+const QString checksumSuffix = QStringLiteral(".sha256");
+
+[[noreturn]] void failWith(const QString &message, const QString &path)
+{
+    throw DatabaseError(message, 0, path);
+}
+
+QString systemError()
+{
+    return QString::fromLocal8Bit(std::strerror(errno));
+}
+
+void syncPath(const QString &path, bool folder)
+{
+    const int fd =
+        ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC | (folder ? O_DIRECTORY : 0));
+    if (fd < 0)
+        failWith(QStringLiteral("Could not open %1 to sync it (%2)").arg(path, systemError()), path);
+    const int rc = ::fsync(fd);
+    const QString error = rc != 0 ? systemError() : QString();
+    ::close(fd);
+    if (rc != 0)
+        failWith(QStringLiteral("Could not sync %1 (%2)").arg(path, error), path);
+}
+
+void renameOver(const QString &from, const QString &to)
+{
+    if (::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) != 0)
+        failWith(QStringLiteral("Could not rename %1 to %2 (%3)").arg(from, to, systemError()), to);
+}
+
+QByteArray checksumOf(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        failWith(QStringLiteral("The backup %1 cannot be read (%2)").arg(path, file.errorString()), path);
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    if (!hash.addData(&file))
+        failWith(QStringLiteral("The backup %1 cannot be read (%2)").arg(path, file.errorString()), path);
+    return hash.result().toHex();
+}
+
+// The checksums a copy may have: one line each. While a copy is being replaced the file
+// lists the old and the new one, so a crash between the renames leaves a copy that matches.
+QList<QByteArray> recordedChecksums(const QString &copyPath)
+{
+    QFile file(copyPath + checksumSuffix);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    QList<QByteArray> sums;
+    for (const QByteArray &line : file.readAll().split('\n')) {
+        if (!line.trimmed().isEmpty())
+            sums.append(line.trimmed());
+    }
+    return sums;
+}
+
+void writeChecksums(const QString &copyPath, const QList<QByteArray> &sums)
+{
+    const QString path = copyPath + checksumSuffix;
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        failWith(QStringLiteral("Could not write %1 (%2)").arg(path, file.errorString()), path);
+    for (const QByteArray &sum : sums)
+        file.write(sum + '\n');
+    // QSaveFile syncs the data before it renames the file into place.
+    if (!file.commit())
+        failWith(QStringLiteral("Could not write %1 (%2)").arg(path, file.errorString()), path);
+}
+
+// Integrity, version and figures of a database file, opened read-only.
+BackupFigures checkDatabase(const QString &path)
+{
+    try {
+        SqliteDatabase db(path, SqliteDatabase::Mode::ReadOnly);
+        SqliteStatement check = db.prepare("PRAGMA integrity_check(1)");
+        const QString result = check.step() ? check.text(0) : QString();
+        if (result != QLatin1String("ok"))
+            failWith(QStringLiteral("The backup %1 is damaged (%2)").arg(path, result), path);
+        const qint64 version = db.queryInteger("PRAGMA user_version");
+        if (version != AppDatabase::schemaVersion)
+            failWith(QStringLiteral("The backup %1 has schema version %2, not %3")
+                         .arg(path)
+                         .arg(version)
+                         .arg(AppDatabase::schemaVersion),
+                     path);
+        return readBackupFigures(db);
+    } catch (const DatabaseError &error) {
+        if (error.message().startsWith(QStringLiteral("The backup ")))
+            throw;
+        failWith(QStringLiteral("The backup %1 is damaged or unreadable (%2)").arg(path, error.message()),
+                 path);
+    }
+}
+
+struct ParsedName {
+    QDate date;
+    bool beforeRestore = false;
+};
+
+std::optional<ParsedName> parseName(const QString &fileName)
+{
+    static const QRegularExpression daily(QStringLiteral("^tasks-(\\d{4}-\\d{2}-\\d{2})\\.sqlite$"));
+    static const QRegularExpression before(QStringLiteral(
+        "^tasks-before-restore-(\\d{4}-\\d{2}-\\d{2})T\\d{2}-\\d{2}-\\d{2}(-\\d+)?\\.sqlite$"));
+    if (const auto match = daily.match(fileName); match.hasMatch()) {
+        const QDate date = dateOfKey(match.captured(1));
+        if (date.isValid())
+            return ParsedName{date, false};
+    }
+    if (const auto match = before.match(fileName); match.hasMatch()) {
+        const QDate date = dateOfKey(match.captured(1));
+        if (date.isValid())
+            return ParsedName{date, true};
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
+QString dailyFileName(QDate day)
+{
+    return QStringLiteral("tasks-%1.sqlite").arg(dateKeyOf(day));
+}
+
+QString beforeRestoreFileName(const QString &folder, const QDateTime &at)
+{
+    // Never the name of a copy already there: that may be the very copy being restored.
+    const QString time = at.toString(QStringLiteral("yyyy-MM-ddTHH-mm-ss"));
+    QString name = QStringLiteral("tasks-before-restore-%1.sqlite").arg(time);
+    for (int n = 2; QFileInfo::exists(QDir(folder).filePath(name)); ++n)
+        name = QStringLiteral("tasks-before-restore-%1-%2.sqlite").arg(time).arg(n);
+    return name;
+}
+
+BackupCopy verifyBackup(const QString &path)
+{
+    const QFileInfo info(path);
+    const auto name = parseName(info.fileName());
+    if (!name)
+        failWith(QStringLiteral("%1 is not a backup of Quorvel").arg(path), path);
+    const QList<QByteArray> sums = recordedChecksums(path);
+    if (sums.isEmpty())
+        failWith(QStringLiteral("The backup %1 has no checksum: it was never verified").arg(path), path);
+    if (!sums.contains(checksumOf(path)))
+        failWith(QStringLiteral("The backup %1 is damaged (its checksum differs)").arg(path), path);
+    BackupCopy copy;
+    copy.figures = checkDatabase(path);
+    copy.path = info.absoluteFilePath();
+    copy.fileName = info.fileName();
+    copy.date = name->date;
+    copy.beforeRestore = name->beforeRestore;
+    copy.size = info.size();
+    return copy;
+}
+
+BackupCopy writeBackup(SqliteDatabase &db, const QString &folder, const QString &fileName)
+{
+    if (!QDir().mkpath(folder))
+        failWith(QStringLiteral("The backups folder could not be created: %1").arg(folder), folder);
+    const QString target = QDir(folder).filePath(fileName);
+    const QString temporary =
+        QDir(folder).filePath(QStringLiteral(".") + fileName + QStringLiteral(".partial"));
+    QFile::remove(temporary);
+    try {
+        // Nothing else writes the file: this connection is the only one and runs one job at a time.
+        const BackupFigures source = readBackupFigures(db);
+        SqliteStatement vacuum = db.prepare("VACUUM INTO ?");
+        vacuum.bind(1, temporary);
+        vacuum.run();
+        syncPath(temporary, false);
+        const BackupFigures copied = checkDatabase(temporary);
+        if (copied != source)
+            failWith(QStringLiteral("The backup %1 does not hold what the database holds").arg(target),
+                     target);
+        const QByteArray sum = checksumOf(temporary);
+        // A copy of the same name stays valid until the new one has replaced it.
+        QList<QByteArray> sums = QFileInfo::exists(target) ? recordedChecksums(target) : QList<QByteArray>();
+        sums.removeAll(sum);
+        sums.append(sum);
+        writeChecksums(target, sums);
+        renameOver(temporary, target);
+        syncPath(folder, true);
+        if (sums.size() > 1)
+            writeChecksums(target, {sum});
+    } catch (...) {
+        QFile::remove(temporary);
+        throw;
+    }
+    return verifyBackup(target);
+}
+
+QList<BackupCopy> listBackups(const QString &folder)
+{
+    QList<BackupCopy> copies;
+    const QStringList names = QDir(folder).entryList({QStringLiteral("tasks-*.sqlite")}, QDir::Files);
+    for (const QString &name : names) {
+        if (!parseName(name))
+            continue;
+        try {
+            copies.append(verifyBackup(QDir(folder).filePath(name)));
+        } catch (const DatabaseError &error) {
+            qCWarning(lcStore).noquote() << "A backup is not offered for restore:" << error.message();
+        }
+    }
+    std::sort(copies.begin(), copies.end(), [](const BackupCopy &a, const BackupCopy &b) {
+        return a.date != b.date ? a.date > b.date : a.fileName > b.fileName;
+    });
+    return copies;
+}
+
+void rotateBackups(const QString &folder, QDate today)
+{
+    QList<QDate> daily;
+    const QStringList names = QDir(folder).entryList({QStringLiteral("tasks-*.sqlite")}, QDir::Files);
+    for (const QString &name : names) {
+        if (const auto parsed = parseName(name); parsed && !parsed->beforeRestore)
+            daily.append(parsed->date);
+    }
+    const QList<QDate> keep = backupDatesToKeep(daily, today);
+    for (const QDate &day : daily) {
+        if (keep.contains(day))
+            continue;
+        const QString path = QDir(folder).filePath(dailyFileName(day));
+        QFile::remove(path);
+        QFile::remove(path + checksumSuffix);
+    }
+}
+
+void replaceWithCopy(const BackupCopy &copy, const QString &livePath)
+{
+    const QString temporary = livePath + QStringLiteral(".restoring");
+    QFile::remove(temporary);
+    try {
+        QFile source(copy.path);
+        if (!source.copy(temporary))
+            failWith(QStringLiteral("The backup %1 could not be copied beside the database (%2)")
+                         .arg(copy.path, source.errorString()),
+                     livePath);
+        if (!recordedChecksums(copy.path).contains(checksumOf(temporary)))
+            failWith(QStringLiteral("The copy of %1 beside the database differs from it").arg(copy.path),
+                     livePath);
+        syncPath(temporary, false);
+        // A journal beside the database would be played back into the restored file.
+        if (QFileInfo(livePath + QStringLiteral("-journal")).size() > 0)
+            failWith(
+                QStringLiteral("The database %1 has a journal beside it; it was not replaced").arg(livePath),
+                livePath);
+        renameOver(temporary, livePath);
+    } catch (...) {
+        QFile::remove(temporary);
+        throw;
+    }
+    syncPath(QFileInfo(livePath).absolutePath(), true);
+}
+
+} // namespace backups
+} // namespace quorvel

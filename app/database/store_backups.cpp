@@ -1,0 +1,83 @@
+#include "database/backup_copy.h"
+#include "database/store_log.h"
+#include "database/store_operations.h"
+#include "database/store_session.h"
+
+#include <QDir>
+
+namespace quorvel::operations {
+
+namespace {
+BackupCopy writeToday(StoreSession &session, SqliteDatabase &db)
+{
+    const QDate today = session.now().date();
+    const QString folder = session.backupFolder();
+    BackupCopy copy = backups::writeBackup(db, folder, backups::dailyFileName(today));
+    session.lastBackupDay() = today;
+    // Older copies go only now that a newer one verified.
+    backups::rotateBackups(folder, today);
+    return copy;
+}
+} // namespace
+
+std::optional<BackupCopy> backUpIfDue(StoreSession &session)
+{
+    SqliteDatabase &db = session.db();
+    const QDate today = session.now().date();
+    if (session.lastBackupDay() == today)
+        return std::nullopt;
+    try {
+        backups::verifyBackup(QDir(session.backupFolder()).filePath(backups::dailyFileName(today)));
+        session.lastBackupDay() = today;
+        return std::nullopt;
+    } catch (const DatabaseError &) {
+        // None yet, or one that no longer verifies: write it (again).
+    }
+    return writeToday(session, db);
+}
+
+BackupCopy backUpNow(StoreSession &session)
+{
+    return writeToday(session, session.db());
+}
+
+QList<BackupCopy> listBackups(StoreSession &session)
+{
+    session.db();
+    return backups::listBackups(session.backupFolder());
+}
+
+BackupFigures currentFigures(StoreSession &session)
+{
+    return readBackupFigures(session.db());
+}
+
+RestoreOutcome restoreBackup(StoreSession &session, const QString &copyPath)
+{
+    const auto refused = [](const QString &why) {
+        return QStringLiteral("The backup was not restored: ") + why;
+    };
+    BackupCopy chosen;
+    RestoreOutcome outcome;
+    try {
+        // Opening takes the file's lock: with another Quorvel on it, nothing goes further.
+        SqliteDatabase &db = session.db();
+        chosen = backups::verifyBackup(copyPath);
+        outcome.saved =
+            backups::writeBackup(db, session.backupFolder(),
+                                 backups::beforeRestoreFileName(session.backupFolder(), session.now()));
+    } catch (const DatabaseError &error) {
+        throw DatabaseError(refused(error.message()), error.sqliteCode(), error.filePath());
+    }
+    try {
+        session.replaceFileAndClose(
+            [&chosen](const QString &live) { backups::replaceWithCopy(chosen, live); });
+        outcome.replaced = true;
+    } catch (const DatabaseError &error) {
+        outcome.error = refused(error.message());
+        qCWarning(lcStore).noquote() << outcome.error;
+    }
+    return outcome;
+}
+
+} // namespace quorvel::operations

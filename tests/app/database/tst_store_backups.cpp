@@ -1,0 +1,360 @@
+// Daily copies of the store: writing and verifying them, the rotation, and the restore.
+#include "store_test_support.h"
+
+#include "database/backup_copy.h"
+#include "database/backup_rotation.h"
+
+#include <QCryptographicHash>
+#include <QFileInfo>
+#include <QProcess>
+
+using namespace quorvel;
+using namespace quorvel::test;
+
+namespace {
+
+QList<QDate> days(QDate from, QDate to, bool weekdaysOnly = false)
+{
+    QList<QDate> all;
+    for (QDate d = from; d <= to; d = d.addDays(1)) {
+        if (!weekdaysOnly || d.dayOfWeek() <= 5)
+            all.append(d);
+    }
+    return all;
+}
+
+QList<QDate> dates(const QStringList &keys)
+{
+    QList<QDate> all;
+    for (const QString &key : keys)
+        all.append(QDate::fromString(key, Qt::ISODate));
+    std::sort(all.begin(), all.end(), std::greater<>());
+    return all;
+}
+
+QString backupsOf(const StoreFixture &f)
+{
+    return QDir(f.dir.path()).filePath(QStringLiteral("backups"));
+}
+
+void writeBytes(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    QCOMPARE(file.write(bytes), bytes.size());
+}
+
+QByteArray sha256Line(const QByteArray &bytes)
+{
+    return QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex() + '\n';
+}
+
+void addRows(AppDatabase &store, const QString &prefix, const QString &day, int count)
+{
+    for (int i = 0; i < count; ++i)
+        await(store.createTask(
+            newTask(prefix + QString::number(i), day, i, QStringLiteral("work"), i % 3 == 2)));
+}
+
+QStringList fileNames(const QString &folder)
+{
+    return QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
+}
+
+} // namespace
+
+class TestStoreBackups final : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    // Run the rotation every day, as the store does after each verified copy, and look at
+    // what is left at the end.
+    void rotationOverAYear_data()
+    {
+        QTest::addColumn<QList<QDate>>("copies");
+        QTest::addColumn<QList<QDate>>("kept");
+
+        // 2025-12-31 is a Wednesday; its week began on Monday 29 December.
+        QTest::newRow("every day of 2025")
+            << days(QDate(2025, 1, 1), QDate(2025, 12, 31))
+            << dates({"2025-12-31", "2025-12-30", "2025-12-29", "2025-12-28", "2025-12-27", "2025-12-26",
+                      "2025-12-25", // the last 7
+                      "2025-12-21", "2025-12-14", "2025-12-07", "2025-11-30", "2025-11-23",
+                      "2025-11-16", // the newest of 6 more weeks (the week of the 22nd: the 28th)
+                      "2025-10-31", "2025-09-30", "2025-08-31", "2025-07-31", "2025-06-30", "2025-05-31",
+                      "2025-04-30", "2025-03-31", "2025-02-28", "2025-01-31"}); // of each month
+        QTest::newRow("weekdays only")
+            << days(QDate(2025, 1, 1), QDate(2025, 12, 31), true)
+            << dates({"2025-12-31", "2025-12-30", "2025-12-29", "2025-12-26", "2025-12-25", "2025-12-24",
+                      "2025-12-23", "2025-12-19", "2025-12-12", "2025-12-05", "2025-11-28", "2025-11-21",
+                      "2025-11-14", "2025-10-31", "2025-09-30", "2025-08-29", "2025-07-31", "2025-06-30",
+                      "2025-05-30", "2025-04-30", "2025-03-31", "2025-02-28", "2025-01-31"});
+        // Three months away: the 7 newest copies are copies, not calendar days.
+        QTest::newRow("a gap of three months")
+            << days(QDate(2025, 1, 1), QDate(2025, 3, 31)) + days(QDate(2025, 7, 1), QDate(2025, 7, 3))
+            << dates({"2025-07-03", "2025-07-02", "2025-07-01", "2025-03-31", "2025-03-30", "2025-03-29",
+                      "2025-03-28", "2025-02-28", "2025-01-31"});
+        // Into a new year: the month a year back drops out.
+        QTest::newRow("to 5 January 2026")
+            << days(QDate(2025, 1, 1), QDate(2026, 1, 5))
+            << dates({"2026-01-05", "2026-01-04", "2026-01-03", "2026-01-02", "2026-01-01", "2025-12-31",
+                      "2025-12-30", "2025-12-28", "2025-12-21", "2025-12-14", "2025-12-07", "2025-11-30",
+                      "2025-11-23", "2025-10-31", "2025-09-30", "2025-08-31", "2025-07-31", "2025-06-30",
+                      "2025-05-31", "2025-04-30", "2025-03-31", "2025-02-28"});
+    }
+
+    void rotationOverAYear()
+    {
+        QFETCH(QList<QDate>, copies);
+        QFETCH(QList<QDate>, kept);
+        QList<QDate> held;
+        for (const QDate &day : copies) {
+            held.append(day);
+            const QList<QDate> keep = backupDatesToKeep(held, day);
+            // Never the copy just made, never one that was not there.
+            QVERIFY(keep.contains(day));
+            for (const QDate &k : keep)
+                QVERIFY(held.contains(k));
+            held = keep;
+        }
+        QCOMPARE(held, kept);
+    }
+
+    void rotationKeepsCopiesFromAfterToday()
+    {
+        // The clock was set back: what looks like the future is kept.
+        const QList<QDate> copies = days(QDate(2025, 1, 1), QDate(2025, 2, 20));
+        const QList<QDate> keep = backupDatesToKeep(copies, QDate(2025, 1, 10));
+        for (QDate d = QDate(2025, 1, 11); d <= QDate(2025, 2, 20); d = d.addDays(1))
+            QVERIFY2(keep.contains(d), qPrintable(d.toString(Qt::ISODate)));
+    }
+
+    void oneCopyPerDay()
+    {
+        StoreFixture f;
+        addRows(*f.store, QStringLiteral("a"), QStringLiteral("2025-03-05"), 5);
+        const std::optional<BackupCopy> first = await(f.store->backUpIfDue());
+        QVERIFY(first.has_value());
+        QCOMPARE(first->fileName, QStringLiteral("tasks-2025-03-05.sqlite"));
+        QCOMPARE(QFileInfo(first->path).dir().path(), backupsOf(f));
+        QCOMPARE(first->date, QDate(2025, 3, 5));
+        QVERIFY(!first->beforeRestore);
+        QCOMPARE(first->figures.tasks, 4);
+        QCOMPARE(first->figures.blockers, 1);
+        QCOMPARE(first->figures.projects, 1);
+        QCOMPARE(first->figures.lastDayWithItems, QStringLiteral("2025-03-05"));
+        QCOMPARE(first->size, QFileInfo(first->path).size());
+        const QByteArray bytes = fileBytes(first->path);
+
+        // Later the same day, and in a later run of the same day: nothing new.
+        addRows(*f.store, QStringLiteral("b"), QStringLiteral("2025-03-05"), 1);
+        QVERIFY(!await(f.store->backUpIfDue()).has_value());
+        f.reopen();
+        QVERIFY(!await(f.store->backUpIfDue()).has_value());
+        QCOMPARE(fileBytes(first->path), bytes);
+
+        // Across midnight on the same store.
+        f.clock->set(QDateTime(QDate(2025, 3, 6), QTime(0, 0, 1)));
+        const std::optional<BackupCopy> second = await(f.store->backUpIfDue());
+        QVERIFY(second.has_value());
+        QCOMPARE(second->fileName, QStringLiteral("tasks-2025-03-06.sqlite"));
+        QCOMPARE(second->figures.tasks, 5);
+        QCOMPARE(fileNames(backupsOf(f)),
+                 QStringList({"tasks-2025-03-05.sqlite", "tasks-2025-03-05.sqlite.sha256",
+                              "tasks-2025-03-06.sqlite", "tasks-2025-03-06.sqlite.sha256"}));
+
+        // "Back up now" replaces the day's copy with one of what is there now.
+        addRows(*f.store, QStringLiteral("c"), QStringLiteral("2025-03-06"), 3);
+        const BackupCopy now = await(f.store->backUpNow());
+        QCOMPARE(now.fileName, QStringLiteral("tasks-2025-03-06.sqlite"));
+        QCOMPARE(now.figures.tasks, 7);
+        QCOMPARE(now.figures.lastDayWithItems, QStringLiteral("2025-03-06"));
+        QCOMPARE(fileBytes(now.path + QStringLiteral(".sha256")), sha256Line(fileBytes(now.path)));
+        QCOMPARE(await(f.store->listBackups()).size(), 2);
+    }
+
+    void copyHoldsEveryRow()
+    {
+        StoreFixture f;
+        addRows(*f.store, QStringLiteral("a"), QStringLiteral("2025-03-04"), 4);
+        await(f.store->createProject(QStringLiteral("p2"), QStringLiteral("Second")));
+        await(f.store->recordStandupDay(QStringLiteral("2025-03-04")));
+        await(f.store->recordFocusSession(true, 1500));
+        const BackupCopy copy = await(f.store->backUpNow());
+        RawDb live(f.path());
+        RawDb copied(copy.path);
+        for (const char *table : {"tasks_table", "standup_days", "project_folders", "focus_sessions"}) {
+            const QString all = QStringLiteral("SELECT * FROM %1 ORDER BY 1").arg(QLatin1String(table));
+            QCOMPARE(copied.rows(all), live.rows(all));
+        }
+        QCOMPARE(copied.value(QStringLiteral("PRAGMA user_version")), QStringLiteral("6"));
+        QCOMPARE(copy.figures, await(f.store->currentFigures()));
+        QCOMPARE(copy.figures.projects, 2);
+        QCOMPARE(copy.figures.recordedDays, 1);
+        QCOMPARE(copy.figures.focusSessions, 1);
+    }
+
+    void damagedCopyIsNotOffered_data()
+    {
+        QTest::addColumn<QString>("damage");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("bytes flipped in a row") << "flip"
+                                                << "checksum differs";
+        QTest::newRow("truncated") << "truncate"
+                                   << "checksum differs";
+        QTest::newRow("no checksum") << "unsummed"
+                                     << "never verified";
+        // Damage that came before the checksum: the file's own checks find it.
+        QTest::newRow("b-tree damaged, checksum matching") << "btree"
+                                                           << "damaged";
+        QTest::newRow("older schema, checksum matching") << "version"
+                                                         << "schema version 5";
+    }
+
+    void damagedCopyIsNotOffered()
+    {
+        QFETCH(QString, damage);
+        QFETCH(QString, expected);
+        StoreFixture f;
+        addRows(*f.store, QStringLiteral("a"), QStringLiteral("2025-03-04"), 40);
+        f.clock->set(QDateTime(QDate(2025, 3, 4), QTime(10, 0)));
+        const BackupCopy older = await(f.store->backUpNow());
+        f.clock->set(QDateTime(QDate(2025, 3, 5), QTime(10, 0)));
+        const BackupCopy copy = await(f.store->backUpNow());
+
+        QByteArray bytes = fileBytes(copy.path);
+        const int pageSize = (uchar(bytes[16]) << 8) | uchar(bytes[17]);
+        bool resum = false;
+        if (damage == QLatin1String("flip")) {
+            const qsizetype at = bytes.indexOf("title of a17");
+            QVERIFY(at > 0);
+            bytes[at + 9] = char(bytes[at + 9] ^ 0x20); // "title of A17"
+        } else if (damage == QLatin1String("truncate")) {
+            bytes.truncate(bytes.size() - pageSize);
+        } else if (damage == QLatin1String("unsummed")) {
+            QVERIFY(QFile::remove(copy.path + QStringLiteral(".sha256")));
+        } else if (damage == QLatin1String("btree")) {
+            // Page 2 onwards: a b-tree page's cell count and pointers overwritten.
+            for (int i = 3; i < 12; ++i)
+                bytes[pageSize + i] = char(0xff);
+            resum = true;
+        } else if (damage == QLatin1String("version")) {
+            bytes[63] = 5; // user_version, big-endian at offset 60
+            resum = true;
+        }
+        writeBytes(copy.path, bytes);
+        if (resum)
+            writeBytes(copy.path + QStringLiteral(".sha256"), sha256Line(bytes));
+
+        QString failure;
+        try {
+            backups::verifyBackup(copy.path);
+        } catch (const DatabaseError &error) {
+            failure = error.message();
+        }
+        QVERIFY2(failure.contains(expected), qPrintable(failure));
+        QVERIFY(failure.contains(copy.path));
+
+        const QList<BackupCopy> offered = await(f.store->listBackups());
+        QCOMPARE(offered.size(), 1);
+        QCOMPARE(offered.first().fileName, older.fileName);
+        // Restoring it is refused before anything is touched.
+        const QByteArray live = fileBytes(f.path());
+        QVERIFY(failureOf(f.store->restoreBackup(copy.path)).contains(QStringLiteral("not restored")));
+        QCOMPARE(fileBytes(f.path()), live);
+        QCOMPARE(await(f.store->getAllTasks()).size(), 40);
+        // The day's copy is made again at the next chance.
+        f.reopen();
+        const std::optional<BackupCopy> again = await(f.store->backUpIfDue());
+        QVERIFY(again.has_value());
+        QCOMPARE(await(f.store->listBackups()).size(), 2);
+    }
+
+    void failedBackupLeavesTheStoreAlone()
+    {
+        QTemporaryDir elsewhere;
+        const QString blocked = QDir(elsewhere.path()).filePath(QStringLiteral("backups"));
+        writeBytes(blocked, "a file where the folder should be");
+        StoreFixture f;
+        DatabaseConnection connection =
+            AppDatabase::openConnection(std::make_shared<FakeDocumentsFolder>(f.dir.path()), f.clock);
+        connection.backupFolder = blocked;
+        f.store = std::make_unique<AppDatabase>(connection);
+        addRows(*f.store, QStringLiteral("a"), QStringLiteral("2025-03-05"), 3);
+        const QByteArray live = fileBytes(f.path());
+        QVERIFY(failureOf(f.store->backUpIfDue()).contains(blocked));
+        QCOMPARE(fileBytes(f.path()), live);
+        addRows(*f.store, QStringLiteral("b"), QStringLiteral("2025-03-05"), 1);
+        QCOMPARE(await(f.store->getAllTasks()).size(), 4);
+    }
+
+    void restoreRoundTrip()
+    {
+        StoreFixture f;
+        addRows(*f.store, QStringLiteral("old"), QStringLiteral("2025-03-04"), 3);
+        f.clock->set(QDateTime(QDate(2025, 3, 4), QTime(18, 0)));
+        const BackupCopy chosen = await(f.store->backUpNow());
+        const QByteArray chosenBytes = fileBytes(chosen.path);
+        f.clock->set(QDateTime(QDate(2025, 3, 5), QTime(9, 30, 15)));
+        addRows(*f.store, QStringLiteral("new"), QStringLiteral("2025-03-05"), 2);
+        const QList<TasksTableData> before = await(f.store->getAllTasks());
+        QCOMPARE(before.size(), 5);
+
+        const RestoreOutcome outcome = await(f.store->restoreBackup(chosen.path));
+        QVERIFY2(outcome.replaced, qPrintable(outcome.error));
+        // The file is now the copy byte for byte, with nothing left beside it.
+        QCOMPARE(fileBytes(f.path()), chosenBytes);
+        QCOMPARE(fileNames(f.dir.path()), QStringList({"tasks.sqlite", "tasks.sqlite.lock"}));
+        // What was there is kept, verified.
+        QCOMPARE(outcome.saved.fileName, QStringLiteral("tasks-before-restore-2025-03-05T09-30-15.sqlite"));
+        QVERIFY(outcome.saved.beforeRestore);
+        QCOMPARE(RawDb(outcome.saved.path).allTasks(), before);
+        QCOMPARE(backups::verifyBackup(outcome.saved.path).figures.tasks, 4);
+        // The store that restored is closed for good; a new one reads the copy.
+        QVERIFY(failureOf(f.store->getAllTasks()).contains(QStringLiteral("closed")));
+        f.reopen();
+        const QList<TasksTableData> after = await(f.store->getAllTasks());
+        QCOMPARE(after.size(), 3);
+        QCOMPARE(after, RawDb(chosen.path).allTasks());
+        const QList<BackupCopy> offered = await(f.store->listBackups());
+        QCOMPARE(offered.size(), 2);
+        QCOMPARE(offered.first().fileName, outcome.saved.fileName);
+        // And back again.
+        // And back again, within the same second: the copy being restored is not overwritten.
+        const RestoreOutcome back = await(f.store->restoreBackup(outcome.saved.path));
+        QVERIFY(back.replaced);
+        QCOMPARE(back.saved.fileName, QStringLiteral("tasks-before-restore-2025-03-05T09-30-15-2.sqlite"));
+        f.reopen();
+        QCOMPARE(await(f.store->getAllTasks()), before);
+    }
+
+    void restoreRefusedWhileAnotherQuorvelHoldsTheFile()
+    {
+        StoreFixture f;
+        addRows(*f.store, QStringLiteral("a"), QStringLiteral("2025-03-05"), 2);
+        const BackupCopy chosen = await(f.store->backUpNow());
+        addRows(*f.store, QStringLiteral("b"), QStringLiteral("2025-03-05"), 1);
+        f.store.reset();
+        const QByteArray live = fileBytes(f.path());
+
+        QProcess other;
+        other.start(QStringLiteral("flock"),
+                    {QStringLiteral("--exclusive"), f.path() + QStringLiteral(".lock"), QStringLiteral("sh"),
+                     QStringLiteral("-c"), QStringLiteral("echo locked; exec sleep 60")});
+        QVERIFY(other.waitForReadyRead(10000));
+        QCOMPARE(other.readAll().trimmed(), QByteArray("locked"));
+
+        f.reopen();
+        const QString failure = failureOf(f.store->restoreBackup(chosen.path));
+        QVERIFY2(failure.startsWith(QStringLiteral("The backup was not restored: ")), qPrintable(failure));
+        QVERIFY2(failure.contains(QStringLiteral("already in use by another Quorvel process")),
+                 qPrintable(failure));
+        QCOMPARE(fileBytes(f.path()), live);
+        QCOMPARE(fileNames(backupsOf(f)).filter(QStringLiteral("before-restore")), QStringList());
+        other.kill();
+        other.waitForFinished();
+    }
+};
+
+QTEST_GUILESS_MAIN(TestStoreBackups)
+#include "tst_store_backups.moc"
