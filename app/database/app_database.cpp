@@ -90,9 +90,10 @@ QFuture<QList<FocusSession>> AppDatabase::getFocusSessions()
     return m_worker->run<QList<FocusSession>>(&operations::getFocusSessions);
 }
 
-QFuture<std::optional<BackupCopy>> AppDatabase::backUpIfDue()
+QFuture<std::optional<BackupCopy>> AppDatabase::backUpIfDue(QDate day)
 {
-    return m_worker->run<std::optional<BackupCopy>>(&operations::backUpIfDue);
+    return m_worker->run<std::optional<BackupCopy>>(
+        [day](StoreSession &s) { return operations::backUpIfDue(s, day); });
 }
 
 QFuture<BackupCopy> AppDatabase::backUpNow()

@@ -74,8 +74,9 @@ public:
     QFuture<QList<FocusSession>> getFocusSessions();
 
     // Backups, on the store's queue like every operation.
-    // Today's copy (by the store's clock) when there is none yet, then the rotation.
-    QFuture<std::optional<BackupCopy>> backUpIfDue();
+    // The copy of `day` when there is none yet, then the rotation. The day is the caller's:
+    // the one whose load the copy follows, even when the clock passes midnight meanwhile.
+    QFuture<std::optional<BackupCopy>> backUpIfDue(QDate day);
     // A new copy of today, replacing an earlier one of the same day, then the rotation.
     QFuture<BackupCopy> backUpNow();
     // The copies that verify, newest first.

@@ -8,37 +8,35 @@
 namespace quorvel::operations {
 
 namespace {
-BackupCopy writeToday(StoreSession &session, SqliteDatabase &db)
+BackupCopy writeDaily(StoreSession &session, SqliteDatabase &db, QDate day)
 {
-    const QDate today = session.now().date();
     const QString folder = session.backupFolder();
-    BackupCopy copy = backups::writeBackup(db, folder, backups::dailyFileName(today));
-    session.lastBackupDay() = today;
+    BackupCopy copy = backups::writeBackup(db, folder, backups::dailyFileName(day));
+    session.lastBackupDay() = day;
     // Older copies go only now that a newer one verified.
-    backups::rotateBackups(folder, today);
+    backups::rotateBackups(folder, day);
     return copy;
 }
 } // namespace
 
-std::optional<BackupCopy> backUpIfDue(StoreSession &session)
+std::optional<BackupCopy> backUpIfDue(StoreSession &session, QDate day)
 {
     SqliteDatabase &db = session.db();
-    const QDate today = session.now().date();
-    if (session.lastBackupDay() == today)
+    if (session.lastBackupDay() == day)
         return std::nullopt;
     try {
-        backups::verifyBackup(QDir(session.backupFolder()).filePath(backups::dailyFileName(today)));
-        session.lastBackupDay() = today;
+        backups::verifyBackup(QDir(session.backupFolder()).filePath(backups::dailyFileName(day)));
+        session.lastBackupDay() = day;
         return std::nullopt;
     } catch (const DatabaseError &) {
         // None yet, or one that no longer verifies: write it (again).
     }
-    return writeToday(session, db);
+    return writeDaily(session, db, day);
 }
 
 BackupCopy backUpNow(StoreSession &session)
 {
-    return writeToday(session, session.db());
+    return writeDaily(session, session.db(), session.now().date());
 }
 
 QList<BackupCopy> listBackups(StoreSession &session)

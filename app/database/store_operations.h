@@ -40,7 +40,7 @@ void recordFocusSession(StoreSession &session, bool completed, qint64 seconds);
 QList<FocusSession> getFocusSessions(StoreSession &session);
 
 // Backups (store_backups.cpp).
-std::optional<BackupCopy> backUpIfDue(StoreSession &session);
+std::optional<BackupCopy> backUpIfDue(StoreSession &session, QDate day);
 BackupCopy backUpNow(StoreSession &session);
 QList<BackupCopy> listBackups(StoreSession &session);
 BackupFigures currentFigures(StoreSession &session);

@@ -179,6 +179,9 @@ QCoro::Task<> WorkspaceState::synchronizeDay(bool initialLaunch)
         apply(SelectedDateChange);
     }
     co_await loadTasks();
+    // Behind the day's load on the store's queue, never ahead of it.
+    if (self && self->isShown())
+        toolkit::startDetached(self->backUpIfDue(today), "backUpIfDue");
 }
 
 void WorkspaceState::scheduleDayChange()

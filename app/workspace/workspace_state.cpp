@@ -20,6 +20,7 @@ WorkspaceState::WorkspaceState(DatabaseConnection connection, std::shared_ptr<to
                                std::shared_ptr<toolkit::Preferences> preferences,
                                toolkit::AlertSound &alertSound, WorkspaceUser &user, QObject *parent)
     : QObject(parent)
+    , m_connection(connection)
     , m_database(std::make_unique<AppDatabase>(std::move(connection)))
     , m_clock(std::move(clock))
     , m_notifications(&notifications)

@@ -121,6 +121,17 @@ public:
     void showAnalytics();
     void openSettings();
 
+    // Backups (workspace_backups.cpp), for the settings page: it reaches the store only here.
+    QCoro::Task<BackupCopy> backUpNow();
+    QCoro::Task<QList<BackupCopy>> listBackups();
+    QCoro::Task<BackupFigures> currentFigures();
+    // Saves the current file as a verified copy, replaces it with the chosen copy, and goes
+    // on with a new store on it: synchronised and loaded like a start. Fails, with nothing
+    // changed, when the copy does not verify, the current file cannot be saved, or another
+    // Quorvel holds the file; fails after going on with the old file when it could not be
+    // replaced.
+    QCoro::Task<> restoreBackup(QString copyPath);
+
     // Selection and toolbar actions, each one state change.
     void selectDate(const QDateTime &date);       // sidebar history
     void goToDate(const QDateTime &date);         // "Go to original date", day view
@@ -204,6 +215,10 @@ Q_SIGNALS:
     void refreshRequested();
     // A row entered or left unsavedTitles() or unsavedNotes().
     void unsavedChanged();
+    // A copy was written or removed.
+    void backupsChanged();
+    // The store was replaced by a restore (database() is another object now).
+    void databaseReplaced();
 
 private:
     enum Change : unsigned {
@@ -239,10 +254,13 @@ private:
     QCoro::Task<> restoreTask(TasksTableData record);
     static std::function<void()> undoAction(WorkspaceState *state, const TasksTableData &deleted);
     void reportLoadFailure(const std::exception &error);
+    // Today's copy after the day's load, when none was made yet; a failure is only reported.
+    QCoro::Task<> backUpIfDue(QDate day);
     QDateTime now() const;
     // Microseconds since the epoch from one clock reading, never repeating within a run.
     qint64 uniqueMicros(const QDateTime &reading);
 
+    DatabaseConnection m_connection;
     std::unique_ptr<AppDatabase> m_database;
     std::unique_ptr<PomodoroTimer> m_pomodoro;
     std::shared_ptr<toolkit::Clock> m_clock;

@@ -133,7 +133,7 @@ private Q_SLOTS:
     {
         StoreFixture f;
         addRows(*f.store, QStringLiteral("a"), QStringLiteral("2025-03-05"), 5);
-        const std::optional<BackupCopy> first = await(f.store->backUpIfDue());
+        const std::optional<BackupCopy> first = await(f.store->backUpIfDue(f.clock->now().date()));
         QVERIFY(first.has_value());
         QCOMPARE(first->fileName, QStringLiteral("tasks-2025-03-05.sqlite"));
         QCOMPARE(QFileInfo(first->path).dir().path(), backupsOf(f));
@@ -148,14 +148,14 @@ private Q_SLOTS:
 
         // Later the same day, and in a later run of the same day: nothing new.
         addRows(*f.store, QStringLiteral("b"), QStringLiteral("2025-03-05"), 1);
-        QVERIFY(!await(f.store->backUpIfDue()).has_value());
+        QVERIFY(!await(f.store->backUpIfDue(f.clock->now().date())).has_value());
         f.reopen();
-        QVERIFY(!await(f.store->backUpIfDue()).has_value());
+        QVERIFY(!await(f.store->backUpIfDue(f.clock->now().date())).has_value());
         QCOMPARE(fileBytes(first->path), bytes);
 
         // Across midnight on the same store.
         f.clock->set(QDateTime(QDate(2025, 3, 6), QTime(0, 0, 1)));
-        const std::optional<BackupCopy> second = await(f.store->backUpIfDue());
+        const std::optional<BackupCopy> second = await(f.store->backUpIfDue(f.clock->now().date()));
         QVERIFY(second.has_value());
         QCOMPARE(second->fileName, QStringLiteral("tasks-2025-03-06.sqlite"));
         QCOMPARE(second->figures.tasks, 5);
@@ -265,7 +265,7 @@ private Q_SLOTS:
         QCOMPARE(await(f.store->getAllTasks()).size(), 40);
         // The day's copy is made again at the next chance.
         f.reopen();
-        const std::optional<BackupCopy> again = await(f.store->backUpIfDue());
+        const std::optional<BackupCopy> again = await(f.store->backUpIfDue(f.clock->now().date()));
         QVERIFY(again.has_value());
         QCOMPARE(await(f.store->listBackups()).size(), 2);
     }
@@ -282,7 +282,7 @@ private Q_SLOTS:
         f.store = std::make_unique<AppDatabase>(connection);
         addRows(*f.store, QStringLiteral("a"), QStringLiteral("2025-03-05"), 3);
         const QByteArray live = fileBytes(f.path());
-        QVERIFY(failureOf(f.store->backUpIfDue()).contains(blocked));
+        QVERIFY(failureOf(f.store->backUpIfDue(f.clock->now().date())).contains(blocked));
         QCOMPARE(fileBytes(f.path()), live);
         addRows(*f.store, QStringLiteral("b"), QStringLiteral("2025-03-05"), 1);
         QCOMPARE(await(f.store->getAllTasks()).size(), 4);

@@ -1,0 +1,62 @@
+// The daily backup after the day's load, and the settings page's backup operations.
+#include "workspace/workspace_state.h"
+
+namespace quorvel {
+
+QCoro::Task<> WorkspaceState::backUpIfDue(QDate day)
+{
+    QPointer<WorkspaceState> self(this);
+    try {
+        const std::optional<BackupCopy> made = co_await m_database->backUpIfDue(day);
+        if (self && made)
+            Q_EMIT self->backupsChanged();
+    } catch (const std::exception &error) {
+        // The live file is untouched and the workspace goes on; the next day tries again.
+        qCWarning(lcWorkspace).noquote() << "The daily backup failed:" << error.what();
+    }
+}
+
+QCoro::Task<BackupCopy> WorkspaceState::backUpNow()
+{
+    QPointer<WorkspaceState> self(this);
+    BackupCopy copy = co_await m_database->backUpNow();
+    if (self)
+        Q_EMIT self->backupsChanged();
+    co_return copy;
+}
+
+QCoro::Task<QList<BackupCopy>> WorkspaceState::listBackups()
+{
+    co_return co_await m_database->listBackups();
+}
+
+QCoro::Task<BackupFigures> WorkspaceState::currentFigures()
+{
+    co_return co_await m_database->currentFigures();
+}
+
+QCoro::Task<> WorkspaceState::restoreBackup(QString copyPath)
+{
+    QPointer<WorkspaceState> self(this);
+    // Fails with the store still open and the file untouched when the restore is refused.
+    const RestoreOutcome outcome = co_await m_database->restoreBackup(copyPath);
+    if (!self || !self->isShown())
+        co_return;
+    // The old store is closed for good. Its object goes once the futures it still
+    // completes have been delivered.
+    m_database.release()->deleteLater();
+    m_database = std::make_unique<AppDatabase>(m_connection);
+    // Edits the old file refused belong to it, not to the copy.
+    const bool hadUnsaved = !m_unsavedTitles.empty() || !m_unsavedNotes.empty();
+    m_unsavedTitles.clear();
+    m_unsavedNotes.clear();
+    if (hadUnsaved)
+        Q_EMIT unsavedChanged();
+    Q_EMIT databaseReplaced();
+    Q_EMIT backupsChanged();
+    co_await synchronizeDay(true);
+    if (!outcome.replaced)
+        throw DatabaseError(outcome.error);
+}
+
+} // namespace quorvel

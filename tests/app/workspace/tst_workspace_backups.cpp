@@ -1,0 +1,128 @@
+// The daily backup as the workspace makes it, and a restore through the workspace.
+#include <QDir>
+#include <QSignalSpy>
+#include <QTest>
+
+#include "workspace_fixture.h"
+
+using namespace quorvel;
+using namespace quorvel::testing;
+
+namespace {
+
+QString backupFolder(const Workspace &w)
+{
+    return QDir(w.dir.path()).filePath(QStringLiteral("backups"));
+}
+
+QStringList dailyCopies(const Workspace &w)
+{
+    return QDir(backupFolder(w)).entryList({QStringLiteral("tasks-20*.sqlite")}, QDir::Files, QDir::Name);
+}
+
+} // namespace
+
+class TestWorkspaceBackups : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void oneBackupPerDayAfterTheDaysLoad()
+    {
+        Workspace w;
+        w.seed({row(QStringLiteral("open"), QStringLiteral("2025-03-04"), 0)},
+               {QStringLiteral("2025-03-04")});
+        WorkspaceState &s = w.create();
+        QSignalSpy made(&s, &WorkspaceState::backupsChanged);
+        s.start();
+        QTRY_COMPARE(made.size(), 1);
+        QCOMPARE(dailyCopies(w), QStringList{QStringLiteral("tasks-2025-03-05.sqlite")});
+        // Made after the day's load: today is recorded in it and the open row carried (the
+        // demo history, dated later, hides it from the last day with items).
+        const QList<BackupCopy> copies = await(s.listBackups());
+        QCOMPARE(copies.size(), 1);
+        QCOMPARE(copies.first().figures.recordedDays, 2);
+        QCOMPARE(copies.first().figures, await(s.currentFigures()));
+
+        // Coming back to the window the same day makes none, even when its check runs after
+        // midnight: the next day's copy comes after that day's synchronisation.
+        await(s.synchronizeDay(false));
+        // The next day's copy comes after the midnight synchronisation.
+        w.clock->set(at(QStringLiteral("2025-03-06T00:00:01")));
+        await(s.dayChanged());
+        QTRY_COMPARE(made.size(), 2);
+        QCOMPARE(dailyCopies(w), (QStringList{QStringLiteral("tasks-2025-03-05.sqlite"),
+                                              QStringLiteral("tasks-2025-03-06.sqlite")}));
+        const BackupCopy next = await(s.listBackups()).first();
+        QCOMPARE(next.figures.recordedDays, 3);
+        QCOMPARE(next.figures.tasks, copies.first().figures.tasks + 1);
+
+        // A new run on the same day finds the day's copy.
+        w.state.reset();
+        WorkspaceState &again = w.startAndLoad();
+        QSignalSpy none(&again, &WorkspaceState::backupsChanged);
+        await(again.listBackups()); // behind the backup check on the store's queue
+        QCOMPARE(none.size(), 0);
+        QCOMPARE(dailyCopies(w).size(), 2);
+    }
+
+    void backUpNowAndRestoreThroughTheWorkspace()
+    {
+        Workspace w;
+        w.seed({row(QStringLiteral("kept"), QStringLiteral("2025-03-05"), 0)},
+               {QStringLiteral("2025-03-05")});
+        WorkspaceState &s = w.create();
+        QSignalSpy made(&s, &WorkspaceState::backupsChanged);
+        s.start();
+        QTRY_COMPARE(made.size(), 1);
+        const QList<TasksTableData> atBackup = s.tasks().toList();
+
+        await(s.addTask(TaskKind::task));
+        QCOMPARE(s.tasks().size(), atBackup.size() + 1);
+        const QList<BackupCopy> copies = await(s.listBackups());
+        QCOMPARE(copies.size(), 1);
+
+        AppDatabase *oldStore = &s.database();
+        QSignalSpy replaced(&s, &WorkspaceState::databaseReplaced);
+        QSignalSpy redrawn(&s, &WorkspaceState::tasksChanged);
+        await(s.restoreBackup(copies.first().path));
+        QCOMPARE(replaced.size(), 1);
+        QVERIFY(&s.database() != oldStore);
+        QVERIFY(redrawn.size() >= 1);
+        QCOMPARE(s.tasks().toList(), atBackup);
+        QCOMPARE(s.loadError(), QString());
+
+        // The file before the restore is offered too, and the new store takes writes.
+        const QList<BackupCopy> after = await(s.listBackups());
+        QCOMPARE(after.size(), 2);
+        QVERIFY(after.first().beforeRestore);
+        QCOMPARE(after.first().figures.tasks, qint64(atBackup.size() + 1));
+        await(s.addTask(TaskKind::blocker));
+        QCOMPARE(s.tasks().size(), atBackup.size() + 1);
+        const BackupCopy now = await(s.backUpNow());
+        QCOMPARE(now.figures.blockers, 1);
+    }
+
+    void refusedRestoreChangesNothing()
+    {
+        Workspace w;
+        w.seed({row(QStringLiteral("kept"), QStringLiteral("2025-03-05"), 0)},
+               {QStringLiteral("2025-03-05")});
+        WorkspaceState &s = w.startAndLoad();
+        AppDatabase *store = &s.database();
+        const QList<TasksTableData> before = s.tasks().toList();
+        const QString missing = QDir(backupFolder(w)).filePath(QStringLiteral("tasks-2025-01-01.sqlite"));
+        QString failure;
+        try {
+            await(s.restoreBackup(missing));
+        } catch (const DatabaseError &error) {
+            failure = error.message();
+        }
+        QVERIFY2(failure.startsWith(QStringLiteral("The backup was not restored: ")), qPrintable(failure));
+        QCOMPARE(&s.database(), store);
+        QCOMPARE(s.tasks().toList(), before);
+        await(s.addTask(TaskKind::task));
+        QCOMPARE(s.tasks().size(), before.size() + 1);
+    }
+};
+
+QTEST_MAIN(TestWorkspaceBackups)
+#include "tst_workspace_backups.moc"
