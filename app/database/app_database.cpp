@@ -3,15 +3,25 @@
 #include "database/database_worker.h"
 #include "database/store_operations.h"
 
+#include <QDir>
+#include <QStandardPaths>
+
 namespace quorvel {
 
 DatabaseConnection AppDatabase::openConnection(std::shared_ptr<toolkit::DocumentsFolder> documents,
-                                               std::shared_ptr<toolkit::Clock> clock)
+                                               std::shared_ptr<toolkit::Clock> clock, QString backupFolder)
 {
     DatabaseConnection connection;
     connection.documents = std::move(documents);
     connection.clock = std::move(clock);
+    connection.backupFolder = std::move(backupFolder);
     return connection;
+}
+
+QString AppDatabase::userBackupFolder()
+{
+    const QString data = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+    return data.isEmpty() ? QString() : QDir(data).filePath(QStringLiteral("Quorvel/Quorvel/backups"));
 }
 
 AppDatabase::AppDatabase(DatabaseConnection connection, QObject *parent)

@@ -48,7 +48,11 @@ public:
     static constexpr int schemaVersion = 6;
 
     static DatabaseConnection openConnection(std::shared_ptr<toolkit::DocumentsFolder> documents,
-                                             std::shared_ptr<toolkit::Clock> clock);
+                                             std::shared_ptr<toolkit::Clock> clock,
+                                             QString backupFolder = {});
+    // The program's backups folder: "Quorvel/Quorvel/backups" in the user's data folder
+    // (~/.local/share). Tests leave it empty, for a folder beside their own file.
+    static QString userBackupFolder();
 
     explicit AppDatabase(DatabaseConnection connection, QObject *parent = nullptr);
     ~AppDatabase() override; // closes (and waits for queued work to end)

@@ -14,6 +14,8 @@
 #include <QRegularExpression>
 #include <QSaveFile>
 
+#include <sqlite3.h>
+
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
@@ -138,6 +140,26 @@ BackupFigures checkDatabase(const QString &path)
     }
 }
 
+// SQLite's online backup: the pages as they are, in one read transaction of the source.
+// The copy's own journal and syncs are off: a half-written copy is thrown away anyway, and
+// the whole file is synced once at the end.
+void copyPages(SqliteDatabase &source, const QString &path)
+{
+    SqliteDatabase copy(path);
+    copy.exec("PRAGMA journal_mode = OFF");
+    copy.exec("PRAGMA synchronous = OFF");
+    sqlite3_backup *backup = sqlite3_backup_init(copy.handle(), "main", source.handle(), "main");
+    if (!backup)
+        throw sqliteError(copy.handle(), sqlite3_errcode(copy.handle()),
+                          QStringLiteral("Could not start the backup"), path);
+    const int stepped = sqlite3_backup_step(backup, -1);
+    const int finished = sqlite3_backup_finish(backup);
+    if (stepped != SQLITE_DONE)
+        throw sqliteError(copy.handle(), stepped, QStringLiteral("The backup failed"), path);
+    if (finished != SQLITE_OK)
+        throw sqliteError(copy.handle(), finished, QStringLiteral("The backup failed"), path);
+}
+
 struct ParsedName {
     QDate date;
     bool beforeRestore = false;
@@ -178,6 +200,20 @@ QString beforeRestoreFileName(const QString &folder, const QDateTime &at)
     return name;
 }
 
+BackupCopy describe(const QString &path, const BackupFigures &figures)
+{
+    const QFileInfo info(path);
+    const auto name = parseName(info.fileName());
+    BackupCopy copy;
+    copy.figures = figures;
+    copy.path = info.absoluteFilePath();
+    copy.fileName = info.fileName();
+    copy.date = name ? name->date : QDate();
+    copy.beforeRestore = name && name->beforeRestore;
+    copy.size = info.size();
+    return copy;
+}
+
 BackupCopy verifyBackup(const QString &path)
 {
     const QFileInfo info(path);
@@ -189,14 +225,7 @@ BackupCopy verifyBackup(const QString &path)
         failWith(QStringLiteral("The backup %1 has no checksum: it was never verified").arg(path), path);
     if (!sums.contains(checksumOf(path)))
         failWith(QStringLiteral("The backup %1 is damaged (its checksum differs)").arg(path), path);
-    BackupCopy copy;
-    copy.figures = checkDatabase(path);
-    copy.path = info.absoluteFilePath();
-    copy.fileName = info.fileName();
-    copy.date = name->date;
-    copy.beforeRestore = name->beforeRestore;
-    copy.size = info.size();
-    return copy;
+    return describe(path, checkDatabase(path));
 }
 
 BackupCopy writeBackup(SqliteDatabase &db, const QString &folder, const QString &fileName)
@@ -204,15 +233,14 @@ BackupCopy writeBackup(SqliteDatabase &db, const QString &folder, const QString 
     if (!QDir().mkpath(folder))
         failWith(QStringLiteral("The backups folder could not be created: %1").arg(folder), folder);
     const QString target = QDir(folder).filePath(fileName);
+    BackupFigures source;
     const QString temporary =
         QDir(folder).filePath(QStringLiteral(".") + fileName + QStringLiteral(".partial"));
     QFile::remove(temporary);
     try {
         // Nothing else writes the file: this connection is the only one and runs one job at a time.
-        const BackupFigures source = readBackupFigures(db);
-        SqliteStatement vacuum = db.prepare("VACUUM INTO ?");
-        vacuum.bind(1, temporary);
-        vacuum.run();
+        source = readBackupFigures(db);
+        copyPages(db, temporary);
         syncPath(temporary, false);
         const BackupFigures copied = checkDatabase(temporary);
         if (copied != source)
@@ -232,7 +260,8 @@ BackupCopy writeBackup(SqliteDatabase &db, const QString &folder, const QString 
         QFile::remove(temporary);
         throw;
     }
-    return verifyBackup(target);
+    // Checked above, before it took the name.
+    return describe(target, source);
 }
 
 QList<BackupCopy> listBackups(const QString &folder)

@@ -42,10 +42,10 @@ QString dailyFileName(QDate day);
 // A name no file in the folder has yet ("-2", "-3" ... after the time when needed).
 QString beforeRestoreFileName(const QString &folder, const QDateTime &at);
 
-// Writes a consistent copy of db into folder/fileName: VACUUM INTO a temporary name, synced,
-// verified against db's counts, its checksum written beside it, then renamed into place (a
-// copy of that name is replaced only by one that verified). Throws DatabaseError; on any
-// failure the temporary file is removed and nothing else changes.
+// Writes a consistent copy of db into folder/fileName: SQLite's online backup into a
+// temporary name, synced, verified against db's counts, its checksum written beside it,
+// then renamed into place (a copy of that name is replaced only by one that verified). Throws DatabaseError;
+// on any failure the temporary file is removed and nothing else changes.
 BackupCopy writeBackup(SqliteDatabase &db, const QString &folder, const QString &fileName);
 
 // Opens the copy read-only and checks it: its checksum, integrity_check "ok", user_version

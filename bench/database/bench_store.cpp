@@ -15,14 +15,19 @@
 #include "ui_watch.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
 #include <QFuture>
 #include <QTemporaryDir>
 #include <QTimer>
 
 #include <benchmark/benchmark.h>
+#include <fcntl.h>
 #include <sqlite3.h>
 #include <sys/resource.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
@@ -39,6 +44,15 @@ using Folder = testing::PathFolder;
 
 using bench::UiWatch;
 using testing::await;
+
+void syncFile(const QString &path)
+{
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY);
+    if (fd >= 0) {
+        ::fsync(fd);
+        ::close(fd);
+    }
+}
 
 double peakRssMb()
 {
@@ -220,6 +234,69 @@ void BM_GetAllTasks_AfterWrite(benchmark::State &state)
     state.counters["peak_rss_mb"] = peakRssMb();
 }
 
+// The daily copy beside two floors: the plain byte copy of the file with one fsync (the
+// least any copy costs), and a bare VACUUM INTO with the same sync and nothing checked.
+void BM_Floor_CopyFileSynced(benchmark::State &state)
+{
+    Workspace ws(state.range(0));
+    const QString source = QDir(ws.dir.path()).filePath(QStringLiteral("tasks.sqlite"));
+    const QString target = QDir(ws.dir.path()).filePath(QStringLiteral("plain-copy.sqlite"));
+    for (auto _ : state) {
+        QFile::remove(target);
+        if (!QFile::copy(source, target))
+            state.SkipWithError("copy failed");
+        syncFile(target);
+    }
+    state.counters["file_mb"] = double(QFileInfo(source).size()) / (1024.0 * 1024.0);
+}
+
+void BM_Floor_VacuumIntoSynced(benchmark::State &state)
+{
+    Workspace ws(state.range(0));
+    const QString source = QDir(ws.dir.path()).filePath(QStringLiteral("tasks.sqlite"));
+    const QString target = QDir(ws.dir.path()).filePath(QStringLiteral("vacuum-copy.sqlite"));
+    sqlite3 *db = nullptr;
+    sqlite3_open_v2(source.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr);
+    const std::string sql = "VACUUM INTO '" + target.toStdString() + "'";
+    for (auto _ : state) {
+        QFile::remove(target);
+        if (sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr) != SQLITE_OK)
+            state.SkipWithError("VACUUM INTO failed");
+        syncFile(target);
+    }
+    sqlite3_close_v2(db);
+}
+
+// Where the time of ours goes: the integrity_check of a copy alone, read-only.
+void BM_Floor_IntegrityCheck(benchmark::State &state)
+{
+    Workspace ws(state.range(0));
+    const QString source = QDir(ws.dir.path()).filePath(QStringLiteral("tasks.sqlite"));
+    sqlite3 *db = nullptr;
+    sqlite3_open_v2(source.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr);
+    for (auto _ : state) {
+        if (sqlite3_exec(db, "PRAGMA integrity_check(1)", nullptr, nullptr, nullptr) != SQLITE_OK)
+            state.SkipWithError("integrity_check failed");
+    }
+    sqlite3_close_v2(db);
+}
+
+// Ours: copy, sync, verify (integrity_check, version, counts), checksum, rename, rotation,
+// through the store's queue, with the UI thread watched.
+void BM_BackUpNow(benchmark::State &state)
+{
+    Workspace ws(state.range(0));
+    ws.reload();
+    UiWatch watch;
+    for (auto _ : state) {
+        const BackupCopy copy = await(ws.store->backUpNow());
+        benchmark::DoNotOptimize(copy.size);
+    }
+    state.counters["ui_max_gap_ms"] = watch.maxGapMs();
+    state.counters["ui_max_busy_ms"] = watch.maxBusyMs();
+    state.counters["peak_rss_mb"] = peakRssMb();
+}
+
 void BM_ProjectsAndFocus(benchmark::State &state)
 {
     Workspace ws(state.range(0));
@@ -341,6 +418,14 @@ BENCHMARK(BM_Floor_RowidScanSorted)->Apply(sizes)->Iterations(3);
 BENCHMARK(BM_GetAllTasks_Cold)->Apply(sizes)->Iterations(3);
 BENCHMARK(BM_Open)->Apply(sizes)->Iterations(3);
 BENCHMARK(BM_GetAllTasks_AfterWrite)->Apply(sizes)->Iterations(10);
+BENCHMARK(BM_Floor_CopyFileSynced)->Apply(sizes)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_Floor_VacuumIntoSynced)
+    ->Apply(sizes)
+    ->Iterations(3)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK(BM_Floor_IntegrityCheck)->Apply(sizes)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_BackUpNow)->Apply(sizes)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_ProjectsAndFocus)->Apply(sizes);
 BENCHMARK(BM_RollOpenItemsForward)->Apply(sizes)->Iterations(10);
 BENCHMARK(BM_UpdateTaskPriorities20)->Apply(sizes)->Iterations(10);
