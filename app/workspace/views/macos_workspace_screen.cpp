@@ -111,7 +111,8 @@ MacosWorkspaceScreen::MacosWorkspaceScreen(const toolkit::PluginRegistry &platfo
     , m_settingsPage(std::move(settingsPage))
     , m_user(std::make_unique<PlaceholderUser>(this))
     , m_state(std::make_unique<WorkspaceState>(
-          AppDatabase::openConnection(platform.documentsFolderPtr(), platform.clockPtr()),
+          AppDatabase::openConnection(platform.documentsFolderPtr(), platform.clockPtr(),
+                                      AppDatabase::userBackupFolder()),
           platform.clockPtr(), notifications, platform.preferencesPtr(), platform.alertSound(), *m_user))
 {
     setObjectName(QStringLiteral("workspaceScreen"));
