@@ -8,6 +8,11 @@
 //   fault_driver probe <folder>                   one read and one write, for folders and files
 //                                                 that cannot be written
 //   fault_driver hold <file> <milliseconds>       keeps a SQLite write lock on the file
+//   fault_driver backup-setup <folder>            rows, a copy of 2025-03-04, more rows, a copy
+//                                                 of 2025-03-05 (the file then holds the latter)
+//   fault_driver swap <folder> <rounds>           each round backs up, then restores the other
+//                                                 day's copy on a new store: "round N <result>"
+//   fault_driver backup-once <folder>             "backup ok|fail", then "write ok|fail"
 //
 // run prints "opening", "opened" (op 0, the opening with its migration), then "ack N" or
 // "fail N <message>" for each op of the script. QUORVEL_FAULT_AT=k fails the k-th write,
@@ -242,6 +247,75 @@ int probe(const QString &folder)
     return 0;
 }
 
+TasksTableCompanion backupRow(const QString &id, const QString &day)
+{
+    TasksTableCompanion row;
+    row.id = id;
+    row.title = QStringLiteral("title of ") + id;
+    row.dateCreated = day;
+    row.dateAssigned = day;
+    return row;
+}
+
+int backupSetup(const QString &folder)
+{
+    auto clock = std::make_shared<ScriptClock>(QDateTime(QDate(2025, 3, 4), QTime(18, 0)));
+    auto store = newStore(folder, clock);
+    for (int i = 0; i < 30; ++i)
+        await(store->createTask(backupRow(QStringLiteral("a%1").arg(i), QStringLiteral("2025-03-04"))));
+    await(store->backUpNow());
+    clock->set(QDateTime(QDate(2025, 3, 5), QTime(18, 0)));
+    for (int i = 0; i < 20; ++i)
+        await(store->createTask(backupRow(QStringLiteral("b%1").arg(i), QStringLiteral("2025-03-05"))));
+    await(store->backUpNow());
+    say(QStringLiteral("ready"));
+    return 0;
+}
+
+int swap(const QString &folder, int rounds)
+{
+    auto clock = std::make_shared<ScriptClock>(QDateTime(QDate(2025, 3, 5), QTime(19, 0)));
+    const QString backups = QDir(folder).filePath(QStringLiteral("backups"));
+    for (int round = 0; round < rounds; ++round) {
+        auto store = newStore(folder, clock);
+        const QString day = round % 2 == 0 ? QStringLiteral("2025-03-04") : QStringLiteral("2025-03-05");
+        try {
+            await(store->backUpNow());
+            const RestoreOutcome outcome = await(
+                store->restoreBackup(QDir(backups).filePath(QStringLiteral("tasks-%1.sqlite").arg(day))));
+            say(QStringLiteral("round %1 %2")
+                    .arg(round)
+                    .arg(outcome.replaced ? QStringLiteral("restored") : outcome.error));
+        } catch (const DatabaseError &error) {
+            say(QStringLiteral("round %1 fail %2").arg(round).arg(error.message()));
+        }
+    }
+    say(QStringLiteral("done"));
+    return 0;
+}
+
+int backupOnce(const QString &folder)
+{
+    auto clock = std::make_shared<ScriptClock>(QDateTime(QDate(2025, 3, 6), QTime(9, 0)));
+    auto store = newStore(folder, clock);
+    try {
+        const BackupCopy copy = await(store->backUpNow());
+        say(QStringLiteral("backup ok %1").arg(copy.figures.tasks));
+    } catch (const DatabaseError &error) {
+        say(QStringLiteral("backup fail %1").arg(error.message()));
+    }
+    try {
+        await(store->createTask(backupRow(QStringLiteral("after"), QStringLiteral("2025-03-06"))));
+        say(QStringLiteral("write ok"));
+    } catch (const DatabaseError &error) {
+        say(QStringLiteral("write fail %1").arg(error.message()));
+    }
+    store.reset();
+    say(QStringLiteral("io %1 %2").arg(ioPointsSeen()).arg(faultsFired()));
+    say(QStringLiteral("done"));
+    return 0;
+}
+
 int hold(const QString &file, int milliseconds)
 {
     sqlite3 *db = nullptr;
@@ -284,6 +358,12 @@ int main(int argc, char **argv)
 
     if (mode == QLatin1String("probe"))
         return probe(args.at(2));
+    if (mode == QLatin1String("backup-setup"))
+        return backupSetup(args.at(2));
+    if (mode == QLatin1String("swap"))
+        return swap(args.at(2), args.value(3).toInt());
+    if (mode == QLatin1String("backup-once"))
+        return backupOnce(args.at(2));
     if (mode != QLatin1String("run"))
         return 2;
     Options options;
