@@ -81,6 +81,7 @@ private slots:
         std::mt19937 random(quint32(envInt("QUORVEL_CRASH_SEED", 19)));
         const QString folder = setUp(QStringLiteral("kills"));
         const QString scratch = QDir(m_scratch->path()).filePath(QStringLiteral("kill-dump"));
+        QDir().mkpath(scratch);
         int rounds = 0, inRestore = 0;
         for (int kill = 0; kill < kills; ++kill) {
             LiveDriver driver({QStringLiteral("swap"), folder, QStringLiteral("1000")});
@@ -146,11 +147,15 @@ private slots:
             // A fault fails what it hit; once only, the workspace goes on writing.
             QVERIFY2(firedHere || (backedUp && wrote), qPrintable(what));
             QVERIFY2(!firedHere || !backedUp || !wrote, qPrintable(what));
-            if (!sticky)
-                QVERIFY2(wrote || !backedUp, qPrintable(what));
+            // A copy that failed leaves the store working: once, the write after it goes through.
+            const bool copyFailed =
+                run.firstWith(QStringLiteral("backup fail")).contains(QStringLiteral("/backups/"));
+            if (!sticky && copyFailed)
+                QVERIFY2(wrote, qPrintable(what));
             // The file holds what it held, plus the one write when it succeeded.
-            const StateDump dump =
-                dumpCopy(folder, QDir(m_scratch->path()).filePath(QStringLiteral("io-dump")));
+            const QString scratch = QDir(m_scratch->path()).filePath(QStringLiteral("io-dump"));
+            QDir().mkpath(scratch);
+            const StateDump dump = dumpCopy(folder, scratch);
             QCOMPARE(dump.integrity, QStringLiteral("ok"));
             if (!wrote)
                 QVERIFY2(dump.hash == m_stateB, qPrintable(what));
