@@ -58,12 +58,37 @@ QCoro::Task<> WorkspaceState::addTask(TaskKind kind, std::optional<qint64> after
 QCoro::Task<> WorkspaceState::toggleTask(TasksTableData task)
 {
     QPointer<WorkspaceState> self(this);
+    bool current = task.isCompleted;
+    if (const auto inFlight = m_completionInFlight.find(task.id); inFlight != m_completionInFlight.end()) {
+        current = inFlight->second;
+    } else if (const qsizetype row = m_tasks.indexOfId(task.id, task.dateAssigned); row >= 0) {
+        current = m_tasks[row].isCompleted;
+    }
+    const bool target = !current;
+    m_completionInFlight[task.id] = target;
     // Named rather than built inside the co_await: GCC 12 mishandles temporaries there.
-    const TaskPatch completion{.isCompleted = !task.isCompleted};
-    co_await m_database->updateTaskFields(task.id, completion);
+    const TaskPatch completion{.isCompleted = target};
+    try {
+        co_await m_database->updateTaskFields(task.id, completion);
+    } catch (const std::exception &) {
+        if (self) {
+            self->settleCompletion(task.id, target);
+            // The row flipped at the click; the lists it is drawn from did not.
+            self->apply(TasksChange);
+        }
+        throw;
+    }
     if (!self)
         co_return;
+    settleCompletion(task.id, target);
     co_await loadTasks();
+}
+
+void WorkspaceState::settleCompletion(const QString &id, bool written)
+{
+    const auto inFlight = m_completionInFlight.find(id);
+    if (inFlight != m_completionInFlight.end() && inFlight->second == written)
+        m_completionInFlight.erase(inFlight);
 }
 
 QCoro::Task<> WorkspaceState::updateTitle(TasksTableData task, QString title)

@@ -100,6 +100,7 @@ void WorkspaceState::teardown()
 {
     if (m_tornDown)
         return;
+    Q_EMIT aboutToTearDown();
     m_tornDown = true;
     disconnect(m_lifecycleConnection);
     disconnect(m_systemResumeConnection);

@@ -204,6 +204,9 @@ Q_SIGNALS:
     void refreshRequested();
     // A row entered or left unsavedTitles() or unsavedNotes().
     void unsavedChanged();
+    // Emitted first by teardown(), while the store still takes writes: views write now
+    // what they hold back (a title within its save delay) through the operations.
+    void aboutToTearDown();
 
 private:
     enum Change : unsigned {
@@ -237,6 +240,8 @@ private:
     void setNotesUnsaved(const QString &id, const std::optional<RichNotesResult> &notes);
     void writeUnsavedOnceMore();
     QCoro::Task<> restoreTask(TasksTableData record);
+    // The write of `written` ended: a later toggle's value stays in flight.
+    void settleCompletion(const QString &id, bool written);
     static std::function<void()> undoAction(WorkspaceState *state, const TasksTableData &deleted);
     void reportLoadFailure(const std::exception &error);
     QDateTime now() const;
@@ -274,6 +279,9 @@ private:
     std::map<QString, RichNotesResult> m_unsavedNotes;
     // Titles whose write is under way, latest text per row.
     std::map<QString, QString> m_titlesInFlight;
+    // Completion written or being written per row, until the write of the latest value ends:
+    // a second toggle flips that, not the record the row was built with.
+    std::map<QString, bool> m_completionInFlight;
     bool m_retryingUnsaved = false;
     QMetaObject::Connection m_lifecycleConnection;
     QMetaObject::Connection m_systemResumeConnection;

@@ -4,6 +4,8 @@
 
 #include <sqlite3.h>
 
+#include <vector>
+
 #include "workspace_fixture.h"
 
 using namespace quorvel;
@@ -125,6 +127,67 @@ private Q_SLOTS:
         QVERIFY(s.tasksForDate().first().isCompleted);
         await(s.toggleTask(s.tasksForDate().first()));
         QVERIFY(!s.tasksForDate().first().isCompleted);
+    }
+
+    // Quick clicks hand over the record the row was built with; each must still flip.
+    void togglesFromTheLatestWrittenValue_data()
+    {
+        QTest::addColumn<int>("clicks");
+        QTest::addColumn<bool>("completed");
+        QTest::newRow("two") << 2 << false;
+        QTest::newRow("three") << 3 << true;
+    }
+    void togglesFromTheLatestWrittenValue()
+    {
+        QFETCH(int, clicks);
+        QFETCH(bool, completed);
+        Workspace w;
+        w.seed({row(QStringLiteral("a"), QStringLiteral("2025-03-05"), 0)}, {QStringLiteral("2025-03-05")});
+        WorkspaceState &s = w.startAndLoad();
+        const TasksTableData built = s.tasksForDate().first();
+        std::vector<QCoro::Task<>> toggles;
+        for (int i = 0; i < clicks; ++i)
+            toggles.push_back(s.toggleTask(built));
+        for (QCoro::Task<> &t : toggles)
+            await(std::move(t));
+        QCOMPARE(s.tasksForDate().first().isCompleted, completed);
+        QCOMPARE(w.storedOn(QStringLiteral("2025-03-05")).first().isCompleted, completed);
+        // Settled: a later toggle starts from the stored value again.
+        await(s.toggleTask(built));
+        QCOMPARE(w.storedOn(QStringLiteral("2025-03-05")).first().isCompleted, !completed);
+    }
+
+    void refusedToggleRedrawsTheStoredValue()
+    {
+        Workspace w;
+        w.seed({row(QStringLiteral("a"), QStringLiteral("2025-03-05"), 0)}, {QStringLiteral("2025-03-05")});
+        WorkspaceState &s = w.startAndLoad();
+        refuseTaskChanges(w, true);
+        QSignalSpy lists(&s, &WorkspaceState::dayListsChanged);
+        QVERIFY(failed(s.toggleTask(s.tasksForDate().first())));
+        QVERIFY(!lists.isEmpty());
+        QVERIFY(!s.tasksForDate().first().isCompleted);
+        refuseTaskChanges(w, false);
+        await(s.toggleTask(s.tasksForDate().first()));
+        QVERIFY(s.tasksForDate().first().isCompleted);
+    }
+
+    // A title a view still holds back is written when teardown announces itself, before
+    // the store closes.
+    void titleWrittenOnAboutToTearDownIsStored()
+    {
+        Workspace w;
+        w.seed({row(QStringLiteral("a"), QStringLiteral("2025-03-05"), 0)}, {QStringLiteral("2025-03-05")});
+        WorkspaceState &s = w.startAndLoad();
+        const TasksTableData a = s.tasksForDate().first();
+        QObject::connect(&s, &WorkspaceState::aboutToTearDown, &s,
+                         [&s, a] { (void)s.updateTitle(a, QStringLiteral("typed just now")); });
+        s.teardown();
+        w.state.reset();
+        AppDatabase reopened(w.connection());
+        const QList<TasksTableData> rows = await(reopened.getAllTasks()).toList();
+        QCOMPARE(find(rows, QStringLiteral("a")).title, QStringLiteral("typed just now"));
+        await(reopened.close());
     }
 
     void updateTitlePatchesWithoutReload()
