@@ -1,0 +1,59 @@
+#include "workspace/views/task_row_button.h"
+
+#include "settings/icons.h"
+#include "settings/theme_provider.h"
+
+namespace quorvel {
+
+TaskRowButton::TaskRowButton(const QString &iconName, const QString &toolTip, const ThemeProvider &theme,
+                             QWidget *parent)
+    : QToolButton(parent)
+    , m_theme(theme)
+    , m_iconName(iconName)
+{
+    setAutoRaise(true);
+    setFocusPolicy(Qt::TabFocus);
+    setCursor(Qt::PointingHandCursor);
+    setToolButtonStyle(Qt::ToolButtonIconOnly);
+    setToolTipText(toolTip);
+    connect(&theme, &ThemeProvider::changed, this, &TaskRowButton::retint);
+    retint();
+}
+
+void TaskRowButton::setIconName(const QString &name)
+{
+    if (name == m_iconName)
+        return;
+    m_iconName = name;
+    retint();
+}
+
+void TaskRowButton::setTint(Tint tint)
+{
+    m_tint = tint;
+    retint();
+}
+
+void TaskRowButton::setGlyphSize(int pixels)
+{
+    m_glyphSize = pixels;
+    retint();
+}
+
+void TaskRowButton::setToolTipText(const QString &text)
+{
+    setToolTip(text);
+    setAccessibleName(text);
+}
+
+void TaskRowButton::retint()
+{
+    const ColorScheme &s = m_theme.current().scheme;
+    const QColor color = m_tint == Tint::error    ? s.error
+                         : m_tint == Tint::normal ? s.onSurface
+                                                  : s.onSurfaceVariant;
+    setIconSize({m_glyphSize, m_glyphSize});
+    setIcon(icons::icon(m_iconName, color, m_glyphSize));
+}
+
+} // namespace quorvel
