@@ -84,35 +84,10 @@ TaskRow::TaskRow(const TasksTableData &task, bool isFocusTarget, const ThemeProv
     m_title->setAttribute(Qt::WA_MacShowFocusRect, false);
     m_title->installEventFilter(this);
     titleLine->addWidget(m_title, 1);
-    m_unsaved = new QLabel(QStringLiteral("Not saved"), column);
-    m_unsaved->setObjectName(QStringLiteral("notSavedMark"));
-    m_unsaved->setToolTip(QStringLiteral(
-        "The store refused this change. It is kept here and written again after the next successful save."));
-    m_unsaved->setAccessibleName(m_unsaved->text());
-    setTextStyle(m_unsaved, TextStyleId::labelSmall);
-    setTextRole(m_unsaved, TextRole::error);
-    m_unsaved->hide();
-    titleLine->addWidget(m_unsaved, 0, Qt::AlignVCenter);
+    m_titleLine = titleLine;
     columnLayout->addLayout(titleLine);
 
-    m_carried = new QToolButton(column);
-    m_carried->setObjectName(QStringLiteral("carriedLink"));
-    m_carried->setToolTip(QStringLiteral("Go to original date"));
-    m_carried->setAutoRaise(true);
-    m_carried->setCursor(Qt::PointingHandCursor);
-    m_carried->setFocusPolicy(Qt::TabFocus);
-    m_carried->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    // The arrow follows the words.
-    m_carried->setLayoutDirection(Qt::RightToLeft);
-    m_carried->setIconSize({11, 11});
-    columnLayout->addWidget(m_carried, 0, Qt::AlignLeft);
-    connect(m_carried, &QToolButton::clicked, this, [this] {
-        const QDate first = dateOfKey(m_task.dateCreated);
-        if (first.isValid())
-            Q_EMIT goToDateRequested(first.startOfDay());
-    });
-
-    buildNotesPanel(column);
+    m_column = column;
     layout->addWidget(column, 1);
 
     m_actions = new QWidget(this);
@@ -146,9 +121,8 @@ TaskRow::TaskRow(const TasksTableData &task, bool isFocusTarget, const ThemeProv
     m_actionsOpacity->setOpacity(0);
     m_actions->setGraphicsEffect(m_actionsOpacity);
     m_actions->setAttribute(Qt::WA_TransparentForMouseEvents);
-    for (QWidget *control : {static_cast<QWidget *>(m_complete), static_cast<QWidget *>(m_carried),
-                             static_cast<QWidget *>(m_handle), static_cast<QWidget *>(m_notesButton),
-                             static_cast<QWidget *>(m_delete)})
+    for (QWidget *control : {static_cast<QWidget *>(m_complete), static_cast<QWidget *>(m_handle),
+                             static_cast<QWidget *>(m_notesButton), static_cast<QWidget *>(m_delete)})
         control->installEventFilter(this);
 
     m_saveTimer.setSingleShot(true);
@@ -187,6 +161,7 @@ TaskRow::~TaskRow()
 
 void TaskRow::buildNotesPanel(QWidget *column)
 {
+    // Made on the first non-empty notes: most rows never need one.
     m_notesPanel = new QFrame(column);
     m_notesPanel->setObjectName(QStringLiteral("notesPanel"));
     auto *panel = new QHBoxLayout(m_notesPanel);
@@ -232,7 +207,10 @@ void TaskRow::showRecord()
 {
     showCompletion();
     const bool carried = isCarried();
-    m_carried->setVisible(carried);
+    if (carried && !m_carried)
+        buildCarriedLink();
+    if (m_carried)
+        m_carried->setVisible(carried);
     if (carried) {
         m_carried->setText(carriedText(m_task.dateCreated));
         m_carried->setAccessibleName(m_carried->text());
@@ -259,6 +237,10 @@ void TaskRow::showNotes()
     const QString notes = notesTextOf(m_task);
     m_notesButton->setToolTipText(notes.isEmpty() ? QStringLiteral("Add notes")
                                                   : QStringLiteral("Edit notes"));
+    if (!notes.isEmpty() && !m_notesPanel)
+        buildNotesPanel(m_column);
+    if (!m_notesPanel)
+        return;
     m_notesPanel->setVisible(!notes.isEmpty());
     if (!notes.isEmpty())
         m_preview->setNotes(notes);
@@ -271,7 +253,58 @@ bool TaskRow::isCarried() const
 
 void TaskRow::setUnsaved(bool unsaved)
 {
+    if (!unsaved && !m_unsaved)
+        return;
+    if (!m_unsaved) {
+        m_unsaved = new QLabel(QStringLiteral("Not saved"), m_column);
+        m_unsaved->setObjectName(QStringLiteral("notSavedMark"));
+        m_unsaved->setToolTip(QStringLiteral("The store refused this change. It is kept here and written "
+                                             "again after the next successful save."));
+        m_unsaved->setAccessibleName(m_unsaved->text());
+        setTextStyle(m_unsaved, TextStyleId::labelSmall);
+        setTextRole(m_unsaved, TextRole::error);
+        m_titleLine->addWidget(m_unsaved, 0, Qt::AlignVCenter);
+    }
     m_unsaved->setVisible(unsaved);
+}
+
+void TaskRow::buildCarriedLink()
+{
+    m_carried = new QToolButton(m_column);
+    m_carried->setObjectName(QStringLiteral("carriedLink"));
+    m_carried->setToolTip(QStringLiteral("Go to original date"));
+    m_carried->setAutoRaise(true);
+    m_carried->setCursor(Qt::PointingHandCursor);
+    m_carried->setFocusPolicy(Qt::TabFocus);
+    m_carried->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    // The arrow follows the words.
+    m_carried->setLayoutDirection(Qt::RightToLeft);
+    m_carried->setIconSize({11, 11});
+    m_carried->installEventFilter(this);
+    static_cast<QVBoxLayout *>(m_column->layout())->insertWidget(1, m_carried, 0, Qt::AlignLeft);
+    connect(m_carried, &QToolButton::clicked, this, [this] {
+        const QDate first = dateOfKey(m_task.dateCreated);
+        if (first.isValid())
+            Q_EMIT goToDateRequested(first.startOfDay());
+    });
+    restyleCarriedLink();
+}
+
+void TaskRow::restyleCarriedLink()
+{
+    if (!m_carried)
+        return;
+    const AppThemeData &theme = m_theme.current();
+    m_carried->setIcon(
+        TaskRowButton::cachedIcon(QStringLiteral("arrow_forward"), theme.scheme.onSurfaceVariant, 11));
+    // 9.5 pixels in medium weight; the style sheet styles labels, not this button.
+    QFont small = theme.text.labelSmall.font(m_carried->font());
+    small.setPixelSize(10);
+    small.setWeight(QFont::Medium);
+    m_carried->setFont(small);
+    QPalette palette = m_carried->palette();
+    palette.setColor(QPalette::ButtonText, theme.scheme.onSurfaceVariant);
+    m_carried->setPalette(palette);
 }
 
 bool TaskRow::flushPendingSave()
@@ -356,17 +389,9 @@ void TaskRow::setLifted(bool lifted)
 void TaskRow::restyle()
 {
     const AppThemeData &theme = m_theme.current();
-    m_carried->setIcon(icons::icon(QStringLiteral("arrow_forward"), theme.scheme.onSurfaceVariant, 11));
-    m_handle->setIcon(icons::icon(QStringLiteral("menu"), theme.scheme.onSurfaceVariant, 18));
+    m_handle->setIcon(TaskRowButton::cachedIcon(QStringLiteral("menu"), theme.scheme.onSurfaceVariant, 18));
     m_handle->setIconSize({18, 18});
-    // 9.5 pixels in medium weight; the style sheet styles labels, not this button.
-    QFont small = theme.text.labelSmall.font(m_carried->font());
-    small.setPixelSize(10);
-    small.setWeight(QFont::Medium);
-    m_carried->setFont(small);
-    QPalette palette = m_carried->palette();
-    palette.setColor(QPalette::ButtonText, theme.scheme.onSurfaceVariant);
-    m_carried->setPalette(palette);
+    restyleCarriedLink();
     update();
 }
 
@@ -446,9 +471,10 @@ void TaskRow::contextMenuEvent(QContextMenuEvent *event)
 
 void TaskRow::mouseDoubleClickEvent(QMouseEvent *event)
 {
-    if (m_notesPanel->isVisible() && m_notesPanel->geometry()
-                                         .translated(m_notesPanel->parentWidget()->pos())
-                                         .contains(event->position().toPoint())) {
+    if (m_notesPanel && m_notesPanel->isVisible() &&
+        m_notesPanel->geometry()
+            .translated(m_notesPanel->parentWidget()->pos())
+            .contains(event->position().toPoint())) {
         Q_EMIT editNotesRequested(m_task);
         return;
     }

@@ -7,6 +7,7 @@
 #include "database/records.h"
 
 class QGraphicsOpacityEffect;
+class QHBoxLayout;
 class QLabel;
 class QLineEdit;
 class QMenu;
@@ -53,7 +54,9 @@ public:
 
     QLineEdit *titleField() const { return m_title; }
     TaskRowButton *completionButton() const { return m_complete; }
+    // Null until the row is first shown as carried.
     QToolButton *carriedLink() const { return m_carried; }
+    // Null until the row first has notes.
     QWidget *notesPanel() const { return m_notesPanel; }
     RichNotesPreview *notesPreview() const { return m_preview; }
     TaskRowButton *openNotesButton() const { return m_openNotes; }
@@ -61,6 +64,7 @@ public:
     QToolButton *dragHandle() const { return m_handle; }
     TaskRowButton *notesButton() const { return m_notesButton; }
     TaskRowButton *deleteButton() const { return m_delete; }
+    // Null until the row is first marked.
     QLabel *unsavedMark() const { return m_unsaved; }
     const QTimer &saveTimer() const { return m_saveTimer; }
     // The context menu, built for `globalPos` and shown; entries carry "notes" and "delete".
@@ -91,6 +95,8 @@ protected:
 
 private:
     void buildNotesPanel(QWidget *column);
+    void buildCarriedLink();
+    void restyleCarriedLink();
     void showRecord();
     void showCompletion();
     void showNotes();
@@ -110,8 +116,10 @@ private:
 
     TaskRowButton *m_complete;
     QLineEdit *m_title;
-    QLabel *m_unsaved;
-    QToolButton *m_carried;
+    QLabel *m_unsaved = nullptr;
+    QHBoxLayout *m_titleLine;
+    QToolButton *m_carried = nullptr;
+    QWidget *m_column;
     QWidget *m_notesPanel = nullptr;
     QLabel *m_notesHeading = nullptr;
     RichNotesPreview *m_preview = nullptr;

@@ -1,5 +1,7 @@
 #include "workspace/views/task_row_button.h"
 
+#include <QHash>
+
 #include "settings/icons.h"
 #include "settings/theme_provider.h"
 
@@ -46,6 +48,18 @@ void TaskRowButton::setToolTipText(const QString &text)
     setAccessibleName(text);
 }
 
+QIcon TaskRowButton::cachedIcon(const QString &name, const QColor &color, int size)
+{
+    // A day of rows draws the same few glyphs in the same few colours: draw each once.
+    static QHash<QString, QIcon> drawn;
+    const QString key =
+        name + QLatin1Char('/') + color.name(QColor::HexArgb) + QLatin1Char('/') + QString::number(size);
+    auto it = drawn.find(key);
+    if (it == drawn.end())
+        it = drawn.insert(key, icons::icon(name, color, size));
+    return *it;
+}
+
 void TaskRowButton::retint()
 {
     const ColorScheme &s = m_theme.current().scheme;
@@ -53,7 +67,7 @@ void TaskRowButton::retint()
                          : m_tint == Tint::normal ? s.onSurface
                                                   : s.onSurfaceVariant;
     setIconSize({m_glyphSize, m_glyphSize});
-    setIcon(icons::icon(m_iconName, color, m_glyphSize));
+    setIcon(cachedIcon(m_iconName, color, m_glyphSize));
 }
 
 } // namespace quorvel

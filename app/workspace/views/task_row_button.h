@@ -22,6 +22,8 @@ public:
     void setGlyphSize(int pixels);
     // The tooltip and the accessible name together.
     void setToolTipText(const QString &text);
+    // The glyph drawn once per name, colour and size for the whole program.
+    static QIcon cachedIcon(const QString &name, const QColor &color, int size);
 
 private:
     void retint();

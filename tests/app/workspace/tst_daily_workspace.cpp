@@ -241,7 +241,7 @@ private Q_SLOTS:
         DayView d({carried});
         d.state().selectRow(QStringLiteral("a_roll_1"));
         TaskRow *r = d.row(QStringLiteral("a_roll_1"));
-        QCOMPARE(r->carriedLink()->isVisible(), !line.isEmpty());
+        QCOMPARE(r->carriedLink() && r->carriedLink()->isVisible(), !line.isEmpty());
         if (line.isEmpty())
             return;
         QCOMPARE(r->carriedLink()->text(), line);
@@ -266,7 +266,7 @@ private Q_SLOTS:
         QFETCH(bool, panel);
         DayView d({row(QStringLiteral("a"), today, 0, QStringLiteral("work"), false, false, notes)});
         TaskRow *r = d.row(QStringLiteral("a"));
-        QCOMPARE(r->notesPanel()->isVisible(), panel);
+        QCOMPARE(r->notesPanel() && r->notesPanel()->isVisible(), panel);
         QCOMPARE(r->notesButton()->toolTip(),
                  panel ? QStringLiteral("Edit notes") : QStringLiteral("Add notes"));
         if (!panel)
