@@ -190,6 +190,12 @@ void TaskRow::buildNotesPanel(QWidget *column)
 void TaskRow::setInputs(const TasksTableData &task, qsizetype position, bool isFocusTarget)
 {
     const bool becameTarget = isFocusTarget && !m_focusTarget;
+    // A reload hands every row its record again: only a changed one is drawn again.
+    const bool same =
+        task == m_task && isFocusTarget == m_focusTarget && m_shownCompleted == task.isCompleted;
+    m_position = position;
+    if (same && (m_title->hasFocus() || m_saveTimer.isActive() || m_title->text() == task.title))
+        return;
     m_task = task;
     m_position = position;
     m_focusTarget = isFocusTarget;

@@ -32,18 +32,24 @@ void TaskRowButton::setIconName(const QString &name)
 
 void TaskRowButton::setTint(Tint tint)
 {
+    if (tint == m_tint)
+        return;
     m_tint = tint;
     retint();
 }
 
 void TaskRowButton::setGlyphSize(int pixels)
 {
+    if (pixels == m_glyphSize)
+        return;
     m_glyphSize = pixels;
     retint();
 }
 
 void TaskRowButton::setToolTipText(const QString &text)
 {
+    if (text == toolTip())
+        return;
     setToolTip(text);
     setAccessibleName(text);
 }
