@@ -41,6 +41,8 @@ RichNotesPreview::RichNotesPreview(const QString &notes, const ThemeProvider &th
     setObjectName(QStringLiteral("notesPreview"));
     setAccessibleName(QStringLiteral("Notes"));
     setFrameShape(QFrame::NoFrame);
+    // It reads as part of the panel it sits in, not as an editor.
+    setStyleSheet(QStringLiteral("QTextBrowser { background: transparent; border: none; }"));
     setReadOnly(true);
     // Links react to the pointer; nothing is selectable, nothing takes the focus.
     setTextInteractionFlags(Qt::LinksAccessibleByMouse);
@@ -80,6 +82,9 @@ void RichNotesPreview::render()
     document()->setMarkdown(m_notes, markdownFeatures);
     restyle();
     fitHeight();
+    // Longer notes open at their beginning.
+    moveCursor(QTextCursor::Start);
+    verticalScrollBar()->setValue(0);
 }
 
 void RichNotesPreview::restyle()

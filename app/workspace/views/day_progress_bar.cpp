@@ -42,7 +42,8 @@ void DayProgressBar::paintEvent(QPaintEvent *)
     painter.drawRoundedRect(QRectF(rect()), radius, radius);
     if (m_fraction <= 0)
         return;
-    painter.setBrush(scheme.primary);
+    // The accent as it reads on this surface: the seed itself can vanish on dark.
+    painter.setBrush(scheme.accentText);
     painter.drawRoundedRect(QRectF(0, 0, width() * m_fraction, height()), radius, radius);
 }
 

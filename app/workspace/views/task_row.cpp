@@ -78,6 +78,9 @@ TaskRow::TaskRow(const TasksTableData &task, bool isFocusTarget, const ThemeProv
     m_title = new QLineEdit(column);
     m_title->setObjectName(QStringLiteral("titleField"));
     m_title->setFrame(false);
+    // Text on the row itself: no box around it, whatever the theme gives fields.
+    m_title->setStyleSheet(
+        QStringLiteral("QLineEdit { background: transparent; border: none; padding: 0 2px; }"));
     m_title->setPlaceholderText(QStringLiteral("Describe the task\u2026"));
     m_title->setAccessibleName(QStringLiteral("Task title"));
     m_title->setMinimumHeight(30);
@@ -105,15 +108,15 @@ TaskRow::TaskRow(const TasksTableData &task, bool isFocusTarget, const ThemeProv
     m_handle->setAccessibleDescription(QStringLiteral("Drag to move, or press Alt+Up or Alt+Down"));
     m_handle->setToolTip(QStringLiteral("Reorder task (Alt+Up, Alt+Down)"));
     m_handle->installEventFilter(this);
-    actions->addWidget(m_handle, 0, Qt::AlignTop);
+    actions->addWidget(m_handle, 0, Qt::AlignVCenter);
     m_notesButton = new TaskRowButton(QStringLiteral("sticky_note_2"), QString(), theme, m_actions);
     m_notesButton->setObjectName(QStringLiteral("notesButton"));
-    actions->addWidget(m_notesButton, 0, Qt::AlignTop);
+    actions->addWidget(m_notesButton, 0, Qt::AlignVCenter);
     connect(m_notesButton, &QToolButton::clicked, this, [this] { Q_EMIT editNotesRequested(m_task); });
     m_delete = new TaskRowButton(QStringLiteral("delete"), QStringLiteral("Delete task"), theme, m_actions);
     m_delete->setObjectName(QStringLiteral("deleteButton"));
     m_delete->setTint(TaskRowButton::Tint::error);
-    actions->addWidget(m_delete, 0, Qt::AlignTop);
+    actions->addWidget(m_delete, 0, Qt::AlignVCenter);
     connect(m_delete, &QToolButton::clicked, this, [this] { Q_EMIT deleteRequested(m_task); });
     layout->addWidget(m_actions, 0, Qt::AlignTop);
 
@@ -287,7 +290,8 @@ void TaskRow::buildCarriedLink()
     m_carried->setLayoutDirection(Qt::RightToLeft);
     m_carried->setIconSize({11, 11});
     m_carried->installEventFilter(this);
-    static_cast<QVBoxLayout *>(m_column->layout())->insertWidget(1, m_carried, 0, Qt::AlignLeft);
+    static_cast<QVBoxLayout *>(m_column->layout())
+        ->insertWidget(1, m_carried, 0, Qt::AlignLeft | Qt::AlignAbsolute);
     connect(m_carried, &QToolButton::clicked, this, [this] {
         const QDate first = dateOfKey(m_task.dateCreated);
         if (first.isValid())
