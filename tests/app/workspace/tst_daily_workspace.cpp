@@ -438,6 +438,22 @@ private Q_SLOTS:
         QTRY_COMPARE(d.stored(QStringLiteral("a")).title, QStringLiteral("typed"));
     }
 
+    void refusedTitleIsMarkedUntilSaved()
+    {
+        DayView d({task("a", 0), task("b", 1)});
+        TaskRow *a = d.row(QStringLiteral("a"));
+        refuseTaskChanges(d.w, true);
+        QTest::mouseClick(a->titleField(), Qt::LeftButton);
+        QTest::keyClicks(a->titleField(), QStringLiteral(" kept"));
+        QTRY_VERIFY(a->unsavedMark() && a->unsavedMark()->isVisible());
+        QCOMPARE(a->titleField()->text(), QStringLiteral("a kept"));
+        QVERIFY(!d.row(QStringLiteral("b"))->unsavedMark());
+        refuseTaskChanges(d.w, false);
+        d.row(QStringLiteral("b"))->completionButton()->click(); // the next write that succeeds
+        QTRY_VERIFY(!a->unsavedMark()->isVisible());
+        QTRY_COMPARE(d.stored(QStringLiteral("a")).title, QStringLiteral("a kept"));
+    }
+
     void twoQuickClicksToggleTwice()
     {
         DayView d({task("a", 0)});

@@ -30,24 +30,6 @@ QList<qint64> prioritiesOf(const QList<TasksTableData> &rows, const QStringList 
 }
 } // namespace
 
-namespace {
-// Makes the store refuse (or accept again) every change to a task, as a full disk would:
-// a trigger added beside the workspace's own connection.
-void refuseTaskChanges(const Workspace &w, bool refuse)
-{
-    sqlite3 *db = nullptr;
-    QCOMPARE(sqlite3_open(QFile::encodeName(w.dir.filePath(QStringLiteral("tasks.sqlite"))).constData(), &db),
-             SQLITE_OK);
-    sqlite3_busy_timeout(db, 5000);
-    const char *sql = refuse ? "CREATE TRIGGER refuse_changes BEFORE UPDATE ON tasks_table "
-                               "BEGIN SELECT RAISE(ABORT, 'database or disk is full'); END;"
-                             : "DROP TRIGGER refuse_changes;";
-    const int rc = sqlite3_exec(db, sql, nullptr, nullptr, nullptr);
-    sqlite3_close(db);
-    QCOMPARE(rc, SQLITE_OK);
-}
-} // namespace
-
 class TestWorkspaceActions : public QObject {
     Q_OBJECT
 private Q_SLOTS:
