@@ -3,6 +3,7 @@
 // day chosen in the sidebar with the main area's rebuild, the sidebar shown, and the focus
 // button's once-a-second redraw. Each beside a floor: drawing a whole frame of the same
 // window with nothing changed.
+#include "quorvel/testing/fake_clock.h"
 #include "quorvel/testing/path_folder.h"
 #include <benchmark/benchmark.h>
 
@@ -36,12 +37,6 @@
 using namespace quorvel;
 
 namespace {
-
-class FixedClock final : public toolkit::Clock {
-public:
-    QDateTime now() const override { return current; }
-    QDateTime current;
-};
 
 class NoPages final : public PageHost {
 public:
@@ -83,7 +78,7 @@ struct Fixture {
     {
         history = bench::cachedHistory(bench::HistoryShape{rows});
         bench::copyHistoryTo(history, dir.path());
-        clock->current = QDate::fromString(history.lastDay, Qt::ISODate).startOfDay().addSecs(10 * 3600);
+        clock->set(QDate::fromString(history.lastDay, Qt::ISODate).startOfDay().addSecs(10 * 3600));
         preferences->setBool(PreferenceKeys::notificationOnboardingAsked, true);
         preferences->setBool(PreferenceKeys::notificationsEnabled, false);
         const QString path = dir.path();
@@ -109,7 +104,7 @@ struct Fixture {
 
     bench::HistoryFile history;
     QTemporaryDir dir;
-    std::shared_ptr<FixedClock> clock = std::make_shared<FixedClock>();
+    std::shared_ptr<testing::FakeClock> clock = std::make_shared<testing::FakeClock>();
     std::shared_ptr<toolkit::InMemoryPreferences> preferences =
         std::make_shared<toolkit::InMemoryPreferences>();
     toolkit::PluginRegistry platform;

@@ -2,7 +2,7 @@
 // three projects, some days of last month and of last year, tasks and blockers, notes, open
 // and completed items. Dates count back from TODAY (yyyy-MM-dd, default: the real today).
 //   e2e_seed DOCUMENTS [TODAY]
-#include "quorvel/testing/await_future.h"
+#include "quorvel/testing/await.h"
 #include "quorvel/testing/path_folder.h"
 
 #include <QCoreApplication>

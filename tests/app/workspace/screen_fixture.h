@@ -7,6 +7,7 @@
 #include <QStackedWidget>
 #include <QTest>
 
+#include "quorvel/testing/flush_events.h"
 #include "themed_root.h"
 #include "ui/page_host.h"
 #include "workspace/views/macos_workspace_screen.h"
@@ -49,7 +50,7 @@ class ScreenFixture {
 public:
     explicit ScreenFixture(const QString &nowIso = QStringLiteral("2025-03-05T09:30:00"))
     {
-        clock->current = at(nowIso);
+        clock->set(at(nowIso));
         preferences->setBool(PreferenceKeys::notificationOnboardingAsked, true);
         preferences->setBool(PreferenceKeys::notificationsEnabled, false);
         const QString path = dir.path();
@@ -81,16 +82,16 @@ public:
     {
         AppDatabase db(connection());
         for (const TasksTableCompanion &r : rows)
-            wait(db.createTask(r));
+            await(db.createTask(r));
         for (const QString &day : recordedDays)
-            wait(db.recordStandupDay(day));
-        wait(db.close());
+            await(db.recordStandupDay(day));
+        await(db.close());
     }
     void seedProject(const QString &id, const QString &name)
     {
         AppDatabase db(connection());
-        wait(db.createProject(id, name));
-        wait(db.close());
+        await(db.createProject(id, name));
+        await(db.close());
     }
 
     // Builds the screen, not yet shown: its first load has started but nothing has come back.
@@ -123,13 +124,24 @@ public:
 
     WorkspaceState &state() const { return screen->state(); }
 
+    // A barrier for what must not happen: behind the store's queue (one worker, in order) and
+    // the events posted here, three times over, since a write's reload is queued only once
+    // the write is back.
+    void settle() const
+    {
+        for (int round = 0; round < 3; ++round) {
+            (void)await(screen->state().database().getAllTasks());
+            flushPostedEvents();
+        }
+    }
+
     // What the screen's store holds now.
-    QList<TasksTableData> stored() const { return wait(screen->state().database().getAllTasks()).toList(); }
+    QList<TasksTableData> stored() const { return await(screen->state().database().getAllTasks()).toList(); }
 
     template<class T> T *find(const QString &name) const { return root.widget.findChild<T *>(name); }
 
     QTemporaryDir dir;
-    std::shared_ptr<SettableClock> clock = std::make_shared<SettableClock>();
+    std::shared_ptr<FakeClock> clock = std::make_shared<FakeClock>();
     std::shared_ptr<toolkit::InMemoryPreferences> preferences =
         std::make_shared<toolkit::InMemoryPreferences>();
     toolkit::PluginRegistry platform;

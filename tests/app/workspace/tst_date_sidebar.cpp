@@ -167,8 +167,8 @@ private Q_SLOTS:
                 row(QStringLiteral("d20"), QStringLiteral("2024-12-20"))},
                {QStringLiteral("2025-03-03")});
         f.open();
-        f.clock->current = at(after);
-        QCoro::waitFor(f.state().dayChanged());
+        f.clock->set(at(after));
+        await(f.state().dayChanged());
         QCOMPARE(f.state().selectedDate().date(), at(after).date());
         QCOMPARE(rowsOf(f), rows);
     }

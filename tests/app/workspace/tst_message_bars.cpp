@@ -37,17 +37,6 @@ QStringList textsOf(const MessageBarStack *stack)
     return texts;
 }
 
-// QCoro::waitFor never returns when the awaited task throws: catch inside a coroutine.
-QCoro::Task<bool> failed(QCoro::Task<> task)
-{
-    try {
-        co_await std::move(task);
-    } catch (const std::exception &) {
-        co_return true;
-    }
-    co_return false;
-}
-
 } // namespace
 
 class TestMessageBars : public QObject {
@@ -69,8 +58,8 @@ private Q_SLOTS:
         WorkspaceState &s = f.state();
         const TasksTableData a = s.tasksForDate().at(0);
         const TasksTableData b = s.tasksForDate().at(1);
-        QCoro::waitFor(s.deleteTask(a));
-        QCoro::waitFor(s.deleteTask(b));
+        await(s.deleteTask(a));
+        await(s.deleteTask(b));
         MessageBarStack *stack = f.screen->messageBars();
         QCOMPARE(textsOf(stack),
                  (QStringList{"\u201CSend the report\u201D deleted", "\u201CUntitled task\u201D deleted"}));
@@ -91,7 +80,7 @@ private Q_SLOTS:
                           Qt::LeftButton);
         QTRY_VERIFY(stack->bars().isEmpty());
         QTRY_VERIFY(!stack->isVisible());
-        QTest::qWait(50);
+        flushPostedEvents();
         QCOMPARE(s.tasksForDate().size(), 1);
     }
 
@@ -107,13 +96,13 @@ private Q_SLOTS:
                {QStringLiteral("2025-03-05")});
         f.open();
         WorkspaceState &s = f.state();
-        QCoro::waitFor(s.deleteTask(s.tasksForDate().at(1)));
+        await(s.deleteTask(s.tasksForDate().at(1)));
         MessageBarStack *stack = f.screen->messageBars();
         QCOMPARE(stack->bars().size(), 1);
 
         refuseWrites(f);
         const QList<TasksTableData> before = s.tasksForDate();
-        QVERIFY(QCoro::waitFor(failed(s.toggleTask(before.first()))));
+        QVERIFY(failed(s.toggleTask(before.first())));
         const QString file = QDir(f.dir.path()).filePath(QStringLiteral("tasks.sqlite"));
         const QString error =
             QStringLiteral("Could not save: database or disk is full (") + file + QStringLiteral(")");
@@ -124,7 +113,7 @@ private Q_SLOTS:
 
         // A title typed into a refused store stays on screen; the same error is not shown twice.
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("could not be saved")));
-        QCoro::waitFor(s.updateTitle(before.first(), QStringLiteral("Send the final report")));
+        await(s.updateTitle(before.first(), QStringLiteral("Send the final report")));
         QCOMPARE(s.tasksForDate().first().title, QStringLiteral("Send the final report"));
         QCOMPARE(textsOf(stack), (QStringList{"\u201CPlan\u201D deleted", error}));
 

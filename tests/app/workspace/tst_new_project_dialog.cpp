@@ -73,7 +73,7 @@ private Q_SLOTS:
         if (how.startsWith(QLatin1String("return"))) {
             QTest::keyClick(dialog->nameField(), Qt::Key_Return);
             QTest::keyClick(dialog->nameField(), Qt::Key_Enter);
-            QTest::qWait(50);
+            flushPostedEvents();
             QVERIFY(dialog && dialog->isVisible());
         }
         if (how.endsWith(QLatin1String("create")))
@@ -89,7 +89,7 @@ private Q_SLOTS:
         const QStringList expected =
             created.isEmpty() ? QStringList{"Work"} : QStringList{QStringLiteral("Work"), created};
         QTRY_COMPARE(projectNames(f.state()), expected);
-        QTest::qWait(50);
+        f.settle();
         QCOMPARE(projectNames(f.state()), expected);
         if (!created.isEmpty()) {
             // The new, empty project is shown, and the sidebar lists and marks it.

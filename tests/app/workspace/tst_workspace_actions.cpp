@@ -482,7 +482,7 @@ private Q_SLOTS:
                {QStringLiteral("2025-03-05")});
         WorkspaceState &s = w.startAndLoad();
         const QList<TasksTableData> shown = s.tasksForDate();
-        wait(s.database().close());
+        await(s.database().close());
         QSignalSpy announced(&s, &WorkspaceState::writeFailed);
         w.user.nextNotes = RichNotesResult{QStringLiteral("[]"), QStringLiteral("new notes")};
         w.user.nextProjectName = QStringLiteral("Side");
@@ -491,21 +491,21 @@ private Q_SLOTS:
 
         bool threw = false;
         if (operation == QLatin1String("add"))
-            threw = QCoro::waitFor(failed(s.addTask(TaskKind::task)));
+            threw = failed(s.addTask(TaskKind::task));
         else if (operation == QLatin1String("toggle"))
-            threw = QCoro::waitFor(failed(s.toggleTask(shown.first())));
+            threw = failed(s.toggleTask(shown.first()));
         else if (operation == QLatin1String("title"))
-            threw = QCoro::waitFor(failed(s.updateTitle(shown.first(), QStringLiteral("typed"))));
+            threw = failed(s.updateTitle(shown.first(), QStringLiteral("typed")));
         else if (operation == QLatin1String("notes"))
-            threw = QCoro::waitFor(failed(s.editNotes(shown.first())));
+            threw = failed(s.editNotes(shown.first()));
         else if (operation == QLatin1String("delete"))
-            threw = QCoro::waitFor(failed(s.deleteTask(shown.first())));
+            threw = failed(s.deleteTask(shown.first()));
         else if (operation == QLatin1String("reorder"))
-            threw = QCoro::waitFor(failed(s.reorderTasks(shown, 0, 2)));
+            threw = failed(s.reorderTasks(shown, 0, 2));
         else if (operation == QLatin1String("project"))
-            threw = QCoro::waitFor(failed(s.createProject()));
+            threw = failed(s.createProject());
         else
-            threw = QCoro::waitFor(failed(s.recordFocusSession(true, 60)));
+            threw = failed(s.recordFocusSession(true, 60));
 
         // A refused title is kept for the next save rather than thrown.
         QCOMPARE(threw, operation != QLatin1String("title"));

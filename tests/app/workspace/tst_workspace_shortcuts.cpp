@@ -112,7 +112,7 @@ private Q_SLOTS:
         QTest::simulateEvent(target, false, key, mods, text, false);
         // Adding is a store write and a reload: wait until as many rows are there.
         QTRY_COMPARE(effectsSince(f, before), effects);
-        QTest::qWait(100);
+        f.settle();
         QCOMPARE(effectsSince(f, before), effects);
     }
 
@@ -183,7 +183,7 @@ private Q_SLOTS:
               std::tuple{Qt::Key_F, Qt::KeyboardModifiers(Qt::ControlModifier), QStringLiteral("\x06")}}) {
             press(target, key, mods, text);
         }
-        QTest::qWait(200);
+        f.settle();
         QCOMPARE(effectsSince(f, before), QStringList{});
         if (auto *dialog = qobject_cast<QDialog *>(target))
             dialog->reject();

@@ -139,12 +139,12 @@ private Q_SLOTS:
         f.open();
         PomodoroTimer &timer = f.state().pomodoro();
         timer.startPomodoro();
-        QTest::qWait(50);
+        flushPostedEvents();
         FocusButton *button = f.screen->toolbar()->focusButton();
         PaintWatch watch(&f.root.widget);
         timer.tick();
         QTRY_VERIFY(watch.widgets.contains(button->objectName()));
-        QTest::qWait(50);
+        flushPostedEvents();
         const QRect buttonArea(button->mapTo(&f.root.widget, QPoint()), button->size());
         QVERIFY2(QRegion(buttonArea).contains(watch.painted.boundingRect()),
                  qPrintable(
@@ -271,7 +271,7 @@ private Q_SLOTS:
         }
         QTRY_VERIFY(!button->menu());
         // Nothing reopens it a moment later either.
-        QTest::qWait(100);
+        flushPostedEvents();
         QVERIFY(!button->menu());
 
         // And the next press opens it again.
