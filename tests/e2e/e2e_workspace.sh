@@ -36,7 +36,8 @@ wid=$(find_window)
 check "main window shown" test -n "$wid"
 xdotool windowfocus --sync "$wid" 2>/dev/null
 
-check "search through the accessibility tree" python3 "$here/e2e_workspace_search.py"
+# The Debian python, which has pyatspi, whatever else PATH offers first.
+check "search through the accessibility tree" /usr/bin/python3 "$here/e2e_workspace_search.py"
 
 press_on "$wid" ctrl+q
 check "Ctrl+Q quits with status 0" exits_with 0 "$qpid"
