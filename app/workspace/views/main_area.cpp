@@ -69,6 +69,8 @@ void MainArea::choosePage()
         setCurrentWidget(m_loading);
         return;
     }
+    // Hidden, not just covered: it stops spinning, and says the load is over.
+    m_busy->hide();
     QWidget *page = m_state.showsSearchResults() ? static_cast<QWidget *>(m_results) : m_dayView;
     if (currentWidget() == page)
         return;
