@@ -90,7 +90,12 @@ struct Fixture {
         settings.loadSettings();
         auto *layout = new QVBoxLayout(&root);
         layout->setContentsMargins(0, 0, 0, 0);
-        screen = new MacosWorkspaceScreen(platform, notifications, pages, theme);
+        SettingsPageServices settingsPage;
+        settingsPage.settings = &settings;
+        settingsPage.theme = &theme;
+        settingsPage.notifications = &notifications;
+        settingsPage.messenger = &messenger;
+        screen = new MacosWorkspaceScreen(platform, notifications, pages, std::move(settingsPage));
         layout->addWidget(screen);
         root.resize(1180, 760);
         root.show();

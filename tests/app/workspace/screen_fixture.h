@@ -97,7 +97,12 @@ public:
     // Builds the screen, not yet shown: its first load has started but nothing has come back.
     MacosWorkspaceScreen &create(QSize size = QSize(1180, 760))
     {
-        screen = new MacosWorkspaceScreen(platform, notifications, pages, root.theme);
+        SettingsPageServices settingsPage;
+        settingsPage.settings = &root.settings;
+        settingsPage.theme = &root.theme;
+        settingsPage.notifications = &notifications;
+        settingsPage.messenger = &messenger;
+        screen = new MacosWorkspaceScreen(platform, notifications, pages, std::move(settingsPage));
         stack.addWidget(screen);
         root.widget.resize(size);
         return *screen;

@@ -1,9 +1,11 @@
 #include <QDialog>
 #include <QFile>
 #include <QLabel>
+#include <QPushButton>
 #include <QTest>
 
 #include "screen_fixture.h"
+#include "settings_screen/views/macos_settings_screen.h"
 #include "ui/busy_indicator.h"
 #include "ui/icon_button.h"
 #include "workspace/views/date_sidebar.h"
@@ -76,8 +78,8 @@ private Q_SLOTS:
         QVERIFY(f.state().isLoading());
     }
 
-    // "Settings" pushes a page over the workspace that leads back to it; the workspace
-    // lives on beneath it.
+    // "Settings" pushes the settings page over the workspace; its back button leads back, and
+    // the workspace lives on beneath it.
     void settingsPageOverTheWorkspace()
     {
         ScreenFixture f;
@@ -86,9 +88,9 @@ private Q_SLOTS:
         QTest::mouseClick(f.screen->sidebar()->settingsEntry(), Qt::LeftButton);
         QCOMPARE(f.pages.pushed, 1);
         QWidget *page = f.pages.top();
-        QVERIFY(page != f.screen);
+        QVERIFY(qobject_cast<MacosSettingsScreen *>(page));
         QVERIFY(!f.screen->isVisible());
-        auto *back = page->findChild<IconButton *>();
+        auto *back = page->findChild<QPushButton *>(QStringLiteral("backButton"));
         QVERIFY(back);
         QCOMPARE(back->toolTip(), QStringLiteral("Back"));
         QTest::mouseClick(back, Qt::LeftButton);
