@@ -62,6 +62,13 @@ inline NotesAttributes block(const char *kind)
     return {text("block", kind)};
 }
 
+// A JSON text written with ' for ", for table rows that hold web addresses: moc reads a raw
+// string literal as a plain one and takes the "//" in it for the start of a comment.
+inline QString singleQuoted(const char *json)
+{
+    return QString::fromUtf8(json).replace(QLatin1Char('\''), QLatin1Char('"'));
+}
+
 // QCOMPARE prints documents in their JSON form.
 inline char *toString(const NotesDocument &d)
 {
