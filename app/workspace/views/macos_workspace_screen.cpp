@@ -29,12 +29,14 @@ MacosWorkspaceScreen::MacosWorkspaceScreen(const toolkit::PluginRegistry &platfo
     , m_pages(pages)
     , m_settingsPage(std::move(settingsPage))
     , m_bars(new MessageBarStack(*m_settingsPage.theme, *this))
-    , m_user(std::make_unique<ScreenWorkspaceUser>(*this, *m_bars, pages, m_settingsPage))
+    , m_user(
+          std::make_unique<ScreenWorkspaceUser>(*this, *m_bars, pages, m_settingsPage, platform.clockPtr()))
     , m_state(std::make_unique<WorkspaceState>(
           AppDatabase::openConnection(platform.documentsFolderPtr(), platform.clockPtr()),
           platform.clockPtr(), notifications, platform.preferencesPtr(), platform.alertSound(), *m_user))
 {
     setObjectName(QStringLiteral("workspaceScreen"));
+    m_user->setTimer(m_state->pomodoro());
     setSurfaceRole(this, SurfaceRole::surface);
     const ThemeProvider &theme = *m_settingsPage.theme;
 

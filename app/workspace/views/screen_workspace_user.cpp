@@ -3,19 +3,25 @@
 #include <QApplication>
 #include <QWidget>
 
+#include <quorvel/toolkit/async.h>
+
+#include "analytics/views/macos_analytics_sheet.h"
+#include "focus/views/focus_sheet.h"
+#include "notes/views/macos_notes_sheet.h"
 #include "ui/message_bar_stack.h"
 #include "ui/page_host.h"
 #include "workspace/views/new_project_dialog.h"
-#include "workspace/views/stand_ins.h"
 
 namespace quorvel {
 
 ScreenWorkspaceUser::ScreenWorkspaceUser(QWidget &screen, MessageBarStack &bars, PageHost &pages,
-                                         const SettingsPageServices &settingsPage)
+                                         const SettingsPageServices &settingsPage,
+                                         std::shared_ptr<toolkit::Clock> clock)
     : m_screen(screen)
     , m_bars(bars)
     , m_pages(pages)
     , m_settingsPage(settingsPage)
+    , m_clock(std::move(clock))
     , m_offer(&screen)
     , m_focusPrompt(&screen)
 {
@@ -41,14 +47,10 @@ QCoro::Task<std::optional<QString>> ScreenWorkspaceUser::askProjectName()
     return askNewProjectName(&m_screen);
 }
 
-QCoro::Task<std::optional<RichNotesResult>> ScreenWorkspaceUser::editNotes(QString, std::optional<QString>)
+QCoro::Task<std::optional<RichNotesResult>> ScreenWorkspaceUser::editNotes(QString notes,
+                                                                           std::optional<QString> richNotes)
 {
-    // The notes editor sheet goes here; until then the sheet opens empty and saves nothing.
-    auto *sheet = new SheetStandIn(QStringLiteral("Notes"), QStringLiteral("notesSheet"), &m_screen);
-    track(sheet);
-    sheet->setAttribute(Qt::WA_DeleteOnClose);
-    sheet->open();
-    co_return std::nullopt;
+    return MacosNotesSheet::open(&m_screen, notes, richNotes, *m_settingsPage.theme, *m_settingsPage.urls);
 }
 
 QCoro::Task<bool> ScreenWorkspaceUser::askToAllowNotifications()
@@ -69,21 +71,17 @@ void ScreenWorkspaceUser::showMessageBar(const QString &text, const QString &act
 
 void ScreenWorkspaceUser::openFocusSheet()
 {
-    // The focus sheet goes here.
-    auto *sheet = new SheetStandIn(QStringLiteral("Focus"), QStringLiteral("focusSheet"), &m_screen);
-    track(sheet);
-    sheet->setAttribute(Qt::WA_DeleteOnClose);
-    sheet->open();
+    if (m_timer)
+        toolkit::startDetached(FocusSheet::open(&m_screen, *m_timer, *m_settingsPage.theme), "focus sheet");
 }
 
-void ScreenWorkspaceUser::openAnalytics(const TaskList &, const QList<FocusSession> &,
-                                        const QList<ProjectFolder> &, const QString &)
+void ScreenWorkspaceUser::openAnalytics(const TaskList &tasks, const QList<FocusSession> &sessions,
+                                        const QList<ProjectFolder> &projects,
+                                        const QString &selectedProjectId)
 {
-    // The analytics sheet goes here, given the lists as they are now.
-    auto *sheet = new SheetStandIn(QStringLiteral("Analytics"), QStringLiteral("analyticsSheet"), &m_screen);
-    track(sheet);
-    sheet->setAttribute(Qt::WA_DeleteOnClose);
-    sheet->open();
+    toolkit::startDetached(MacosAnalyticsSheet::open(&m_screen, tasks, sessions, projects, selectedProjectId,
+                                                     m_clock, *m_settingsPage.theme),
+                           "analytics sheet");
 }
 
 void ScreenWorkspaceUser::openSettings()

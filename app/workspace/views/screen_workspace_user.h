@@ -3,6 +3,9 @@
 #include <QList>
 #include <QPointer>
 
+#include <memory>
+
+#include "focus/pomodoro_timer.h"
 #include "focus/views/focus_notifications_dialog.h"
 #include "services/views/notification_offer_dialog.h"
 #include "settings_screen/views/macos_settings_screen.h"
@@ -22,7 +25,9 @@ class ScreenWorkspaceUser final : public WorkspaceUser {
 public:
     // The screen, the bars, the pages and what the settings page works with outlive this object.
     ScreenWorkspaceUser(QWidget &screen, MessageBarStack &bars, PageHost &pages,
-                        const SettingsPageServices &settingsPage);
+                        const SettingsPageServices &settingsPage, std::shared_ptr<toolkit::Clock> clock);
+    // The focus sheet shows this timer; the workspace that owns it is built after this object.
+    void setTimer(PomodoroTimer &timer) { m_timer = &timer; }
 
     QCoro::Task<std::optional<QString>> askProjectName() override;
     QCoro::Task<std::optional<RichNotesResult>> editNotes(QString notes,
@@ -47,6 +52,8 @@ private:
     MessageBarStack &m_bars;
     PageHost &m_pages;
     const SettingsPageServices &m_settingsPage;
+    std::shared_ptr<toolkit::Clock> m_clock;
+    QPointer<PomodoroTimer> m_timer;
     DialogNotificationOfferAsker m_offer;
     DialogFocusPromptAsker m_focusPrompt;
     QList<QPointer<QWidget>> m_overlays;

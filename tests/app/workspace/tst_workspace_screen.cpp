@@ -8,6 +8,7 @@
 #include "settings_screen/views/macos_settings_screen.h"
 #include "ui/busy_indicator.h"
 #include "ui/icon_button.h"
+#include "ui/sheet_frame.h"
 #include "workspace/views/date_sidebar.h"
 #include "workspace/views/focus_button.h"
 #include "workspace/views/main_area.h"
@@ -128,6 +129,7 @@ private Q_SLOTS:
         auto *dialog = f.find<QDialog>(sheet);
         QTRY_VERIFY(dialog->isVisible());
         QCOMPARE(dialog->windowModality(), Qt::WindowModal);
+        QVERIFY2(qobject_cast<SheetFrame *>(dialog), "the real sheet, over the dimmed window");
         QVERIFY(f.screen->overlayOpen());
         dialog->reject();
         QTRY_VERIFY(!f.find<QDialog>(sheet));
