@@ -305,7 +305,7 @@ QCoro::Task<> WorkspaceState::showPomodoro()
 QCoro::Task<> WorkspaceState::recordFocusSession(bool completed, qint64 seconds)
 {
     QPointer<WorkspaceState> self(this);
-    co_await m_database->recordFocusSession(completed, seconds);
+    co_await written(m_database->recordFocusSession(completed, seconds));
     if (!self)
         co_return;
     co_await loadTasks();

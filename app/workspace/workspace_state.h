@@ -154,6 +154,8 @@ public:
     const QTimer *dayChangeTimer() const { return m_dayChangeTimer; }
     // The timer that runs checkCalendarDay() while the screen is shown.
     const QTimer *calendarCheckTimer() const { return &m_calendarCheck; }
+    // The current calendar day by the workspace's clock.
+    QDate today() const { return now().date(); }
 
     // Derived values.
     QString dateKey() const;
@@ -207,6 +209,9 @@ Q_SIGNALS:
     // Emitted first by teardown(), while the store still takes writes: views write now
     // what they hold back (a title within its save delay) through the operations.
     void aboutToTearDown();
+    // The store refused a change the user made: `problem` says why and names the file. The
+    // lists stay as the operation left them; refused titles and notes are kept in memory.
+    void writeFailed(const QString &problem);
 
 private:
     enum Change : unsigned {
@@ -233,12 +238,16 @@ private:
     QCoro::Task<> runInitialSync();
     void onApplicationStateChanged(Qt::ApplicationState state);
     // Unsaved edits (workspace_unsaved.cpp).
-    QCoro::Task<bool> saveTitle(QString id, QString title);
+    // A refusal is announced (writeFailed) when `announce`; retries stay quiet.
+    QCoro::Task<bool> saveTitle(QString id, QString title, bool announce = false);
     QCoro::Task<> retryUnsaved();
     void retryUnsavedLater();
     void setTitleUnsaved(const QString &id, const std::optional<QString> &title);
     void setNotesUnsaved(const QString &id, const std::optional<RichNotesResult> &notes);
     void writeUnsavedOnceMore();
+    // Awaits a write the user asked for; a refusal is announced (writeFailed), then thrown on.
+    QCoro::Task<> written(QFuture<void> write);
+    void reportWriteFailure(const std::exception &error);
     QCoro::Task<> restoreTask(TasksTableData record);
     // The write of `written` ended: a later toggle's value stays in flight.
     void settleCompletion(const QString &id, bool written);

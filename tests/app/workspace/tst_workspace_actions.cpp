@@ -509,6 +509,60 @@ private Q_SLOTS:
         QCOMPARE(tasks.size(), 1); // the ticks alone redraw nothing but the timer's listeners
     }
 
+    // Every change the user asks for that the store refuses is announced once, with the
+    // store's words and the file, so the screen can say so; nothing is announced twice.
+    void refusedWritesAreAnnounced_data()
+    {
+        QTest::addColumn<QString>("operation");
+        for (const char *operation :
+             {"add", "toggle", "title", "notes", "delete", "reorder", "project", "focus"})
+            QTest::newRow(operation) << QString::fromLatin1(operation);
+    }
+    void refusedWritesAreAnnounced()
+    {
+        QFETCH(QString, operation);
+        Workspace w;
+        w.seed({row(QStringLiteral("a"), QStringLiteral("2025-03-05"), 0),
+                row(QStringLiteral("b"), QStringLiteral("2025-03-05"), 1)},
+               {QStringLiteral("2025-03-05")});
+        WorkspaceState &s = w.startAndLoad();
+        const QList<TasksTableData> shown = s.tasksForDate();
+        await(s.database().close());
+        QSignalSpy announced(&s, &WorkspaceState::writeFailed);
+        w.user.nextNotes = RichNotesResult{QStringLiteral("[]"), QStringLiteral("new notes")};
+        w.user.nextProjectName = QStringLiteral("Side");
+        if (operation == QLatin1String("title") || operation == QLatin1String("notes"))
+            QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("could not be saved")));
+
+        bool threw = false;
+        if (operation == QLatin1String("add"))
+            threw = failed(s.addTask(TaskKind::task));
+        else if (operation == QLatin1String("toggle"))
+            threw = failed(s.toggleTask(shown.first()));
+        else if (operation == QLatin1String("title"))
+            threw = failed(s.updateTitle(shown.first(), QStringLiteral("typed")));
+        else if (operation == QLatin1String("notes"))
+            threw = failed(s.editNotes(shown.first()));
+        else if (operation == QLatin1String("delete"))
+            threw = failed(s.deleteTask(shown.first()));
+        else if (operation == QLatin1String("reorder"))
+            threw = failed(s.reorderTasks(shown, 0, 2));
+        else if (operation == QLatin1String("project"))
+            threw = failed(s.createProject());
+        else
+            threw = failed(s.recordFocusSession(true, 60));
+
+        // A refused title is kept for the next save rather than thrown.
+        QCOMPARE(threw, operation != QLatin1String("title"));
+        QCOMPARE(announced.size(), 1);
+        const QString problem = announced.first().first().toString();
+        QVERIFY2(problem.contains(QStringLiteral("closed")), qPrintable(problem));
+        QVERIFY2(problem.contains(QStringLiteral("tasks.sqlite")), qPrintable(problem));
+        // The lists are left as the operation left them: no row vanished.
+        QCOMPARE(s.tasksForDate().size(), shown.size());
+        QCOMPARE(w.user.messages, QStringList());
+    }
+
     void offerNotificationsOnce_data()
     {
         QTest::addColumn<bool>("askedBefore");
