@@ -88,6 +88,17 @@ QColor AppThemeData::onFilledButton() const
     return color::readableOn(scheme.primary, scheme.onPrimary, 3.0);
 }
 
+QColor AppThemeData::selectedRowBackgroundOn(const QColor &under) const
+{
+    const QColor seeded = selectedRowBackground();
+    // Below about 1.1:1 the tint cannot be told from the surface.
+    if (color::contrastRatio(color::composite(seeded, under), under) >= 1.1)
+        return seeded;
+    QColor accent = scheme.accentText;
+    accent.setAlphaF(float(metrics.selectedRowOpacity));
+    return accent;
+}
+
 AppThemeData buildTheme(AppTheme theme, Brightness brightness)
 {
     const FixedColors &fixed = brightness == Brightness::light ? lightFixed : darkFixed;

@@ -84,6 +84,9 @@ struct AppThemeData {
     ThemeMetrics metrics;
     // Small label style in bold with a letter spacing of 0.55, secondary text colour at 72 %.
     TextStyle sectionTitleStyle;
+    // The workspace toolbar's application name and project name.
+    TextStyle toolbarTitleStyle{15, QFont::DemiBold, 0, {}};
+    TextStyle toolbarProjectStyle{13, QFont::DemiBold, 0, {}};
 
     Brightness brightness() const { return scheme.brightness; }
     // Background of a selected list row: the seed at the selection opacity.
@@ -91,6 +94,9 @@ struct AppThemeData {
     // Label and icon colour of a filled (accent) button: on-primary, unless it fails even
     // the 3:1 of bold text on the primary colour; then black or white, whichever reads.
     QColor onFilledButton() const;
+    // The same, for rows drawn by hand over `under`: where the seed would all but vanish (a
+    // dark seed on a dark surface), the accent text colour at the selection opacity.
+    QColor selectedRowBackgroundOn(const QColor &under) const;
 };
 
 // The complete theme for one brightness from the current settings (only the palette

@@ -54,6 +54,10 @@ const char *styleValue(TextStyleId style)
         return "labelSmall";
     case TextStyleId::sectionTitle:
         return "sectionTitle";
+    case TextStyleId::toolbarTitle:
+        return "toolbarTitle";
+    case TextStyleId::toolbarProject:
+        return "toolbarProject";
     }
     Q_UNREACHABLE();
 }
@@ -88,6 +92,8 @@ const char *styleValue(TextRole role)
         return "soft";
     case TextRole::faint:
         return "faint";
+    case TextRole::outline:
+        return "outline";
     }
     Q_UNREACHABLE();
 }
@@ -154,6 +160,10 @@ const TextStyle &textStyleOf(const AppThemeData &theme, TextStyleId style)
         return t.labelSmall;
     case TextStyleId::sectionTitle:
         return theme.sectionTitleStyle;
+    case TextStyleId::toolbarTitle:
+        return theme.toolbarTitleStyle;
+    case TextStyleId::toolbarProject:
+        return theme.toolbarProjectStyle;
     }
     Q_UNREACHABLE();
 }
@@ -233,6 +243,7 @@ QString themeStyleSheet(const AppThemeData &theme)
     roleRule(TextRole::error, s.error);
     roleRule(TextRole::soft, withAlpha(s.onSurface, 0.8));
     roleRule(TextRole::faint, withAlpha(s.onSurface, 0.6));
+    roleRule(TextRole::outline, s.outline);
 
     const auto surfaceRule = [&css](SurfaceRole role, const QColor &fill) {
         css += QStringLiteral("%1 { background-color: %2; }\n")

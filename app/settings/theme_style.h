@@ -26,26 +26,31 @@ enum class TextStyleId {
     labelMedium,
     labelSmall,
     sectionTitle,
+    toolbarTitle,
+    toolbarProject,
 };
 // Over the text style's own weight; regular keeps it.
 enum class TextWeight { regular, medium, semibold, bold };
 // A label's colour: normal (on-surface), secondary (on-surface-variant), accent, error;
-// soft and faint are the normal colour at 80 % and 60 %.
-enum class TextRole { normal, secondary, accent, error, soft, faint };
+// soft and faint are the normal colour at 80 % and 60 %; outline for marks between texts.
+enum class TextRole { normal, secondary, accent, error, soft, faint, outline };
 // A widget's fill; card is the lowest fill with the divider border and the card radius.
 enum class SurfaceRole { none, surface, lowest, low, container, high, card };
 // A push button; outlined is the plain one, filled the accent.
 enum class ButtonStyle { outlined, filled, tonal, text };
 
 inline constexpr TextStyleId allTextStyles[] = {
-    TextStyleId::headlineMedium, TextStyleId::titleLarge, TextStyleId::titleMedium,  TextStyleId::titleSmall,
-    TextStyleId::bodyLarge,      TextStyleId::bodyMedium, TextStyleId::bodySmall,    TextStyleId::labelLarge,
-    TextStyleId::labelMedium,    TextStyleId::labelSmall, TextStyleId::sectionTitle,
+    TextStyleId::headlineMedium, TextStyleId::titleLarge,   TextStyleId::titleMedium,
+    TextStyleId::titleSmall,     TextStyleId::bodyLarge,    TextStyleId::bodyMedium,
+    TextStyleId::bodySmall,      TextStyleId::labelLarge,   TextStyleId::labelMedium,
+    TextStyleId::labelSmall,     TextStyleId::sectionTitle, TextStyleId::toolbarTitle,
+    TextStyleId::toolbarProject,
 };
 inline constexpr TextWeight allTextWeights[] = {TextWeight::regular, TextWeight::medium, TextWeight::semibold,
                                                 TextWeight::bold};
 inline constexpr TextRole allTextRoles[] = {TextRole::normal, TextRole::secondary, TextRole::accent,
-                                            TextRole::error,  TextRole::soft,      TextRole::faint};
+                                            TextRole::error,  TextRole::soft,      TextRole::faint,
+                                            TextRole::outline};
 inline constexpr SurfaceRole allSurfaceRoles[] = {
     SurfaceRole::none,      SurfaceRole::surface, SurfaceRole::lowest, SurfaceRole::low,
     SurfaceRole::container, SurfaceRole::high,    SurfaceRole::card};

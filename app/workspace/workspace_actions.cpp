@@ -45,7 +45,7 @@ QCoro::Task<> WorkspaceState::addTask(TaskKind kind, std::optional<qint64> after
     const TasksTableCompanion row =
         newTaskRow(id, dateKey(), priority, m_selectedProjectId, kind == TaskKind::blocker);
 
-    co_await m_database->createTask(row);
+    co_await written(QFuture<void>(m_database->createTask(row)));
     if (!self)
         co_return;
     if (m_focusTaskId != id) {
@@ -58,12 +58,37 @@ QCoro::Task<> WorkspaceState::addTask(TaskKind kind, std::optional<qint64> after
 QCoro::Task<> WorkspaceState::toggleTask(TasksTableData task)
 {
     QPointer<WorkspaceState> self(this);
+    bool current = task.isCompleted;
+    if (const auto inFlight = m_completionInFlight.find(task.id); inFlight != m_completionInFlight.end()) {
+        current = inFlight->second;
+    } else if (const qsizetype row = m_tasks.indexOfId(task.id, task.dateAssigned); row >= 0) {
+        current = m_tasks[row].isCompleted;
+    }
+    const bool target = !current;
+    m_completionInFlight[task.id] = target;
     // Named rather than built inside the co_await: GCC 12 mishandles temporaries there.
-    const TaskPatch completion{.isCompleted = !task.isCompleted};
-    co_await m_database->updateTaskFields(task.id, completion);
+    const TaskPatch completion{.isCompleted = target};
+    try {
+        co_await written(QFuture<void>(m_database->updateTaskFields(task.id, completion)));
+    } catch (const std::exception &) {
+        if (self) {
+            self->settleCompletion(task.id, target);
+            // The row flipped at the click; the lists it is drawn from did not.
+            self->apply(TasksChange);
+        }
+        throw;
+    }
     if (!self)
         co_return;
+    settleCompletion(task.id, target);
     co_await loadTasks();
+}
+
+void WorkspaceState::settleCompletion(const QString &id, bool written)
+{
+    const auto inFlight = m_completionInFlight.find(id);
+    if (inFlight != m_completionInFlight.end() && inFlight->second == written)
+        m_completionInFlight.erase(inFlight);
 }
 
 QCoro::Task<> WorkspaceState::updateTitle(TasksTableData task, QString title)
@@ -84,7 +109,7 @@ QCoro::Task<> WorkspaceState::updateTitle(TasksTableData task, QString title)
         m_searchResultsValid = false;
     }
     // A refused title is kept and written again later; it never ends the edit.
-    co_await saveTitle(task.id, title);
+    co_await saveTitle(task.id, title, true);
 }
 
 QCoro::Task<> WorkspaceState::editNotes(TasksTableData task)
@@ -108,6 +133,7 @@ QCoro::Task<> WorkspaceState::editNotes(TasksTableData task)
             self->setNotesUnsaved(task.id, saved);
             qCWarning(lcWorkspace).noquote()
                 << "The notes of" << task.id << "could not be saved:" << error.what();
+            self->reportWriteFailure(error);
         }
         throw;
     }
@@ -121,7 +147,7 @@ QCoro::Task<> WorkspaceState::editNotes(TasksTableData task)
 QCoro::Task<> WorkspaceState::deleteTask(TasksTableData task)
 {
     QPointer<WorkspaceState> self(this);
-    co_await m_database->deleteTask(task.id);
+    co_await written(QFuture<void>(m_database->deleteTask(task.id)));
     if (!self)
         co_return;
     co_await loadTasks();
@@ -143,7 +169,7 @@ std::function<void()> WorkspaceState::undoAction(WorkspaceState *state, const Ta
 QCoro::Task<> WorkspaceState::restoreTask(TasksTableData record)
 {
     QPointer<WorkspaceState> self(this);
-    co_await m_database->createTask(TasksTableCompanion::fromData(record));
+    co_await written(QFuture<void>(m_database->createTask(TasksTableCompanion::fromData(record))));
     if (!self)
         co_return;
     co_await loadTasks();
@@ -189,7 +215,7 @@ QCoro::Task<> WorkspaceState::reorderTasks(QList<TasksTableData> items, qsizetyp
     }
     apply(TasksChange);
 
-    co_await m_database->updateTaskPriorities(ids);
+    co_await written(m_database->updateTaskPriorities(ids));
     if (!self)
         co_return;
     co_await loadTasks();
@@ -205,7 +231,7 @@ QCoro::Task<> WorkspaceState::createProject()
     if (name.isEmpty())
         co_return;
     const QString id = QString::number(uniqueMicros(now()));
-    co_await m_database->createProject(id, name);
+    co_await written(m_database->createProject(id, name));
     if (!self)
         co_return;
     if (m_selectedProjectId != id) {
@@ -213,6 +239,35 @@ QCoro::Task<> WorkspaceState::createProject()
         apply(SelectedProjectChange);
     }
     co_await loadTasks();
+}
+
+QCoro::Task<> WorkspaceState::written(QFuture<void> write)
+{
+    QPointer<WorkspaceState> self(this);
+    try {
+        co_await write;
+    } catch (const std::exception &error) {
+        if (self)
+            self->reportWriteFailure(error);
+        throw;
+    }
+}
+
+void WorkspaceState::reportWriteFailure(const std::exception &error)
+{
+    if (!isShown())
+        return;
+    QString problem = QString::fromUtf8(error.what());
+    if (const auto *dbError = dynamic_cast<const DatabaseError *>(&error)) {
+        // SQLite's words and the file read better than the statement that failed.
+        if (dbError->reason().isEmpty())
+            problem = dbError->message();
+        else if (dbError->filePath().isEmpty())
+            problem = dbError->reason();
+        else
+            problem = dbError->reason() + QStringLiteral(" (") + dbError->filePath() + QStringLiteral(")");
+    }
+    Q_EMIT writeFailed(problem);
 }
 
 void WorkspaceState::showAnalytics()

@@ -100,6 +100,7 @@ void WorkspaceState::teardown()
 {
     if (m_tornDown)
         return;
+    Q_EMIT aboutToTearDown();
     m_tornDown = true;
     disconnect(m_lifecycleConnection);
     disconnect(m_systemResumeConnection);
@@ -307,7 +308,7 @@ QCoro::Task<> WorkspaceState::showPomodoro()
 QCoro::Task<> WorkspaceState::recordFocusSession(bool completed, qint64 seconds)
 {
     QPointer<WorkspaceState> self(this);
-    co_await m_database->recordFocusSession(completed, seconds);
+    co_await written(m_database->recordFocusSession(completed, seconds));
     if (!self)
         co_return;
     co_await loadTasks();

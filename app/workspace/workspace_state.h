@@ -165,6 +165,8 @@ public:
     const QTimer *dayChangeTimer() const { return m_dayChangeTimer; }
     // The timer that runs checkCalendarDay() while the screen is shown.
     const QTimer *calendarCheckTimer() const { return &m_calendarCheck; }
+    // The current calendar day by the workspace's clock.
+    QDate today() const { return now().date(); }
 
     // Derived values.
     QString dateKey() const;
@@ -215,6 +217,12 @@ Q_SIGNALS:
     void refreshRequested();
     // A row entered or left unsavedTitles() or unsavedNotes().
     void unsavedChanged();
+    // Emitted first by teardown(), while the store still takes writes: views write now
+    // what they hold back (a title within its save delay) through the operations.
+    void aboutToTearDown();
+    // The store refused a change the user made: `problem` says why and names the file. The
+    // lists stay as the operation left them; refused titles and notes are kept in memory.
+    void writeFailed(const QString &problem);
     // A copy was written or removed.
     void backupsChanged();
     // The store was replaced by a restore (database() is another object now).
@@ -245,13 +253,19 @@ private:
     QCoro::Task<> runInitialSync();
     void onApplicationStateChanged(Qt::ApplicationState state);
     // Unsaved edits (workspace_unsaved.cpp).
-    QCoro::Task<bool> saveTitle(QString id, QString title);
+    // A refusal is announced (writeFailed) when `announce`; retries stay quiet.
+    QCoro::Task<bool> saveTitle(QString id, QString title, bool announce = false);
     QCoro::Task<> retryUnsaved();
     void retryUnsavedLater();
     void setTitleUnsaved(const QString &id, const std::optional<QString> &title);
     void setNotesUnsaved(const QString &id, const std::optional<RichNotesResult> &notes);
     void writeUnsavedOnceMore();
+    // Awaits a write the user asked for; a refusal is announced (writeFailed), then thrown on.
+    QCoro::Task<> written(QFuture<void> write);
+    void reportWriteFailure(const std::exception &error);
     QCoro::Task<> restoreTask(TasksTableData record);
+    // The write of `written` ended: a later toggle's value stays in flight.
+    void settleCompletion(const QString &id, bool written);
     static std::function<void()> undoAction(WorkspaceState *state, const TasksTableData &deleted);
     void reportLoadFailure(const std::exception &error);
     // Today's copy after the day's load, when none was made yet; a failure is only reported.
@@ -292,6 +306,9 @@ private:
     std::map<QString, RichNotesResult> m_unsavedNotes;
     // Titles whose write is under way, latest text per row.
     std::map<QString, QString> m_titlesInFlight;
+    // Completion written or being written per row, until the write of the latest value ends:
+    // a second toggle flips that, not the record the row was built with.
+    std::map<QString, bool> m_completionInFlight;
     bool m_retryingUnsaved = false;
     QMetaObject::Connection m_lifecycleConnection;
     QMetaObject::Connection m_systemResumeConnection;

@@ -6,7 +6,7 @@
 
 namespace quorvel {
 
-QCoro::Task<bool> WorkspaceState::saveTitle(QString id, QString title)
+QCoro::Task<bool> WorkspaceState::saveTitle(QString id, QString title, bool announce)
 {
     QPointer<WorkspaceState> self(this);
     m_titlesInFlight[id] = title;
@@ -18,6 +18,8 @@ QCoro::Task<bool> WorkspaceState::saveTitle(QString id, QString title)
     } catch (const std::exception &error) {
         saved = false;
         qCWarning(lcWorkspace).noquote() << "The title of" << id << "could not be saved:" << error.what();
+        if (announce && self)
+            self->reportWriteFailure(error);
     }
     if (!self)
         co_return saved;

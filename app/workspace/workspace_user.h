@@ -9,6 +9,7 @@
 #include <optional>
 
 #include "database/records.h"
+#include "database/task_list.h"
 #include "focus/focus_prompt.h"
 #include "notes/rich_notes_result.h"
 #include "services/notification_offer.h"

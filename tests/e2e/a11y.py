@@ -2,15 +2,23 @@
 
 Used by the end-to-end journeys with Debian's python3 (python3-pyatspi). Waiting is on a
 condition with a deadline; nothing sleeps a fixed time. `find` looks once, `wait_find` waits.
+A role may be one name or a tuple of them (TEXT_ROLES), a name a string or a compiled pattern.
+Keys go through xdotool: AT-SPI cannot hold a modifier across a key.
 
     import a11y
     app = a11y.application("Quorvel")
     a11y.press(a11y.wait_find(app, name="Contact support"))
 """
 
+import re
+import subprocess
+import sys
 import time
 
 import pyatspi
+
+TEXT_ROLES = ("text", "entry", "password text")
+BUTTON_ROLES = ("push button", "toggle button", "button")
 
 
 class Timeout(AssertionError):
@@ -92,6 +100,19 @@ def walk(node, showing=True):
         stack.extend(reversed(children))
 
 
+def _role_matches(node, role):
+    if role is None:
+        return True
+    return role_of(node) in ((role,) if isinstance(role, str) else tuple(role))
+
+
+def _name_matches(node, name):
+    if name is None:
+        return True
+    actual = node.name or ""
+    return bool(name.search(actual)) if isinstance(name, re.Pattern) else actual == name
+
+
 def find_all(root, role=None, name=None, showing=True, limit=None):
     """Nodes under root with that role name ("push button", "label", ...) and accessible name,
     depth first. With `showing`, only what is on screen."""
@@ -99,7 +120,7 @@ def find_all(root, role=None, name=None, showing=True, limit=None):
     for node in walk(root, showing):
         if node is root:
             continue
-        if (name is None or node.name == name) and (role is None or role_of(node) == role):
+        if _name_matches(node, name) and _role_matches(node, role):
             found.append(node)
             if limit is not None and len(found) >= limit:
                 break
@@ -164,3 +185,67 @@ def settled_extents(node, timeout=10.0):
         return None
 
     return wait_for(still, timeout, what=f"{node.name!r} to stop moving")
+
+
+def states_of(accessible):
+    """The state names of an object: {"focused", "showing", "checked", ...}."""
+    names = set()
+    state_set = accessible.getState()
+    for state in state_set.getStates():
+        names.add(pyatspi.stateToString(state).replace("STATE_", "").lower())
+    return names
+
+
+def focused(root):
+    """The object that has the keyboard focus, or None."""
+    hits = [a for a in find_all(root, showing=True) if "focused" in states_of(a)]
+    return hits[-1] if hits else None
+
+
+def actions_of(accessible):
+    action = accessible.queryAction()
+    return [action.getName(i) for i in range(action.nActions)]
+
+
+def do_action(accessible, name=None):
+    """Runs an action of the object: by name ("Press", "SetFocus", ...) or its first one."""
+    action = accessible.queryAction()
+    for i in range(action.nActions):
+        if name is None or action.getName(i).lower() == name.lower():
+            return action.doAction(i)
+    raise AssertionError(f"{accessible.name!r} has no action {name!r}: {actions_of(accessible)}")
+
+
+def grab_focus(accessible):
+    return accessible.queryComponent().grabFocus()
+
+
+def set_text(accessible, value):
+    """Replaces the text of an editable object, as typing or pasting would."""
+    editable = accessible.queryEditableText()
+    if not editable.setTextContents(value):
+        raise AssertionError(f"could not set the text of {accessible.name!r}")
+
+
+def keys(*chords, pause=0.15):
+    """Presses keys or chords in turn ("Down", "Return", "ctrl+f", "ctrl+shift+n") on the
+    focused window. Through xdotool: AT-SPI's key synthesis takes X keycodes for presses and
+    cannot hold a modifier across a key, so shortcuts are out of its reach."""
+    for chord in chords:
+        subprocess.run(["xdotool", "key", "--clearmodifiers", chord], check=True)
+        time.sleep(pause)
+
+
+def dump(root, depth=0, max_depth=12, out=sys.stderr):
+    """Prints the tree under root: role, name and states, for a failing test's log."""
+    if depth > max_depth:
+        return
+    try:
+        states = ",".join(sorted(s for s in states_of(root) if s in ("focused", "showing", "checked", "selected")))
+        print(f"{'  ' * depth}{role_of(root)} {root.name!r} [{states}]", file=out)
+        for i in range(root.childCount):
+            child = root.getChildAtIndex(i)
+            if child is not None:
+                dump(child, depth + 1, max_depth, out)
+    except Exception as error:
+        print(f"{'  ' * depth}<gone: {error}>", file=out)

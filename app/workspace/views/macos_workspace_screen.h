@@ -8,19 +8,27 @@
 
 namespace quorvel {
 
+class DateSidebar;
+class MainArea;
+class MessageBarStack;
 class NotificationService;
 class PageHost;
+class ScreenWorkspaceUser;
+class SidebarArea;
+class ThemeProvider;
+class WorkspaceShortcuts;
 class WorkspaceState;
-class WorkspaceUser;
+class WorkspaceToolbar;
 
 namespace toolkit {
 class PluginRegistry;
 }
 
-// The main screen. Its workspace state owns the store for as long as the screen exists;
-// the store's file, the clock, the preferences and the alert sound come from `platform`.
-// `notifications` and `pages` (where settings open over it) must outlive the screen;
-// `settingsPage` is what the settings page works with.
+// The main screen: the toolbar, the date sidebar at the left, the main area, the message
+// bars at the bottom and the workspace shortcuts. Its workspace state owns the store for as
+// long as the screen exists; the store's file, the clock, the preferences and the alert
+// sound come from `platform`. `notifications` and `pages` (where settings open over it) must outlive the
+// screen; `settingsPage` is what the settings page works with, and its theme the screen's.
 class MacosWorkspaceScreen final : public QWidget {
     Q_OBJECT
 public:
@@ -29,15 +37,27 @@ public:
     ~MacosWorkspaceScreen() override;
 
     WorkspaceState &state() const { return *m_state; }
-
-    // Pushes the settings page over the workspace.
-    void openSettings();
+    WorkspaceToolbar *toolbar() const { return m_toolbar; }
+    SidebarArea *sidebarArea() const { return m_sidebarArea; }
+    DateSidebar *sidebar() const;
+    MainArea *mainArea() const { return m_mainArea; }
+    MessageBarStack *messageBars() const { return m_bars; }
+    WorkspaceShortcuts *shortcuts() const { return m_shortcuts; }
+    // A dialog or sheet is open over the workspace.
+    bool overlayOpen() const;
 
 private:
+    void chainSidebar(DateSidebar *sidebar);
+
     PageHost &m_pages;
     SettingsPageServices m_settingsPage;
-    std::unique_ptr<WorkspaceUser> m_user;
+    MessageBarStack *m_bars;
+    std::unique_ptr<ScreenWorkspaceUser> m_user;
     std::unique_ptr<WorkspaceState> m_state;
+    WorkspaceToolbar *m_toolbar = nullptr;
+    SidebarArea *m_sidebarArea = nullptr;
+    MainArea *m_mainArea = nullptr;
+    WorkspaceShortcuts *m_shortcuts = nullptr;
 };
 
 } // namespace quorvel

@@ -296,6 +296,34 @@ private Q_SLOTS:
         QCOMPARE(themePalette(t).color(QPalette::HighlightedText).name(), label);
     }
 
+    // A selected row drawn by hand stays visible on the sidebar's surface in every theme: the
+    // seed's tint in light, the accent's in dark, where the muted seeds at 12 % all but vanish.
+    void selectedRowStaysVisible_data()
+    {
+        QTest::addColumn<AppTheme>("theme");
+        QTest::addColumn<Brightness>("brightness");
+        QTest::addColumn<bool>("seeded");
+        for (const PaletteEntry &entry : paletteEntries()) {
+            for (const Brightness b : {Brightness::light, Brightness::dark}) {
+                const bool seeded = b == Brightness::light;
+                QTest::addRow("%s %s", qPrintable(themeName(entry.value)), qPrintable(brightnessName(b)))
+                    << entry.value << b << seeded;
+            }
+        }
+    }
+    void selectedRowStaysVisible()
+    {
+        QFETCH(AppTheme, theme);
+        QFETCH(Brightness, brightness);
+        QFETCH(bool, seeded);
+        const AppThemeData t = buildTheme(theme, brightness);
+        const QColor under = t.scheme.surfaceContainerLowest;
+        const QColor fill = t.selectedRowBackgroundOn(under);
+        QCOMPARE(fill == t.selectedRowBackground(), seeded);
+        QVERIFY2(color::contrastRatio(color::composite(fill, under), under) >= 1.1,
+                 qPrintable(QString::number(color::contrastRatio(color::composite(fill, under), under))));
+    }
+
     void styleSheetUsesTheTheme()
     {
         const AppThemeData t = buildTheme(AppTheme::sage, Brightness::dark);

@@ -45,6 +45,8 @@ private Q_SLOTS:
         QTest::newRow("labelMedium") << TextStyleId::labelMedium << 12;
         QTest::newRow("labelSmall") << TextStyleId::labelSmall << 11;
         QTest::newRow("sectionTitle") << TextStyleId::sectionTitle << 11;
+        QTest::newRow("toolbarTitle") << TextStyleId::toolbarTitle << 15;
+        QTest::newRow("toolbarProject") << TextStyleId::toolbarProject << 13;
     }
     void textStyles()
     {
@@ -98,6 +100,7 @@ private Q_SLOTS:
         QTest::newRow("secondary") << TextRole::secondary << TextRole::normal << scheme.onSurfaceVariant;
         QTest::newRow("accent") << TextRole::accent << TextRole::secondary << scheme.accentText;
         QTest::newRow("error") << TextRole::error << TextRole::normal << scheme.error;
+        QTest::newRow("outline") << TextRole::outline << TextRole::accent << scheme.outline;
         QTest::newRow("normal") << TextRole::normal << TextRole::error << scheme.onSurface;
         QColor soft = scheme.onSurface;
         soft.setAlphaF(0.8f);

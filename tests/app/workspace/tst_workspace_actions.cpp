@@ -4,6 +4,8 @@
 
 #include <sqlite3.h>
 
+#include <vector>
+
 #include "workspace_fixture.h"
 
 using namespace quorvel;
@@ -25,24 +27,6 @@ QList<qint64> prioritiesOf(const QList<TasksTableData> &rows, const QStringList 
     for (const QString &id : ids)
         out.append(find(rows, id).priority);
     return out;
-}
-} // namespace
-
-namespace {
-// Makes the store refuse (or accept again) every change to a task, as a full disk would:
-// a trigger added beside the workspace's own connection.
-void refuseTaskChanges(const Workspace &w, bool refuse)
-{
-    sqlite3 *db = nullptr;
-    QCOMPARE(sqlite3_open(QFile::encodeName(w.dir.filePath(QStringLiteral("tasks.sqlite"))).constData(), &db),
-             SQLITE_OK);
-    sqlite3_busy_timeout(db, 5000);
-    const char *sql = refuse ? "CREATE TRIGGER refuse_changes BEFORE UPDATE ON tasks_table "
-                               "BEGIN SELECT RAISE(ABORT, 'database or disk is full'); END;"
-                             : "DROP TRIGGER refuse_changes;";
-    const int rc = sqlite3_exec(db, sql, nullptr, nullptr, nullptr);
-    sqlite3_close(db);
-    QCOMPARE(rc, SQLITE_OK);
 }
 } // namespace
 
@@ -125,6 +109,67 @@ private Q_SLOTS:
         QVERIFY(s.tasksForDate().first().isCompleted);
         await(s.toggleTask(s.tasksForDate().first()));
         QVERIFY(!s.tasksForDate().first().isCompleted);
+    }
+
+    // Quick clicks hand over the record the row was built with; each must still flip.
+    void togglesFromTheLatestWrittenValue_data()
+    {
+        QTest::addColumn<int>("clicks");
+        QTest::addColumn<bool>("completed");
+        QTest::newRow("two") << 2 << false;
+        QTest::newRow("three") << 3 << true;
+    }
+    void togglesFromTheLatestWrittenValue()
+    {
+        QFETCH(int, clicks);
+        QFETCH(bool, completed);
+        Workspace w;
+        w.seed({row(QStringLiteral("a"), QStringLiteral("2025-03-05"), 0)}, {QStringLiteral("2025-03-05")});
+        WorkspaceState &s = w.startAndLoad();
+        const TasksTableData built = s.tasksForDate().first();
+        std::vector<QCoro::Task<>> toggles;
+        for (int i = 0; i < clicks; ++i)
+            toggles.push_back(s.toggleTask(built));
+        for (QCoro::Task<> &t : toggles)
+            await(std::move(t));
+        QCOMPARE(s.tasksForDate().first().isCompleted, completed);
+        QCOMPARE(w.storedOn(QStringLiteral("2025-03-05")).first().isCompleted, completed);
+        // Settled: a later toggle starts from the stored value again.
+        await(s.toggleTask(built));
+        QCOMPARE(w.storedOn(QStringLiteral("2025-03-05")).first().isCompleted, !completed);
+    }
+
+    void refusedToggleRedrawsTheStoredValue()
+    {
+        Workspace w;
+        w.seed({row(QStringLiteral("a"), QStringLiteral("2025-03-05"), 0)}, {QStringLiteral("2025-03-05")});
+        WorkspaceState &s = w.startAndLoad();
+        refuseTaskChanges(w, true);
+        QSignalSpy lists(&s, &WorkspaceState::dayListsChanged);
+        QVERIFY(failed(s.toggleTask(s.tasksForDate().first())));
+        QVERIFY(!lists.isEmpty());
+        QVERIFY(!s.tasksForDate().first().isCompleted);
+        refuseTaskChanges(w, false);
+        await(s.toggleTask(s.tasksForDate().first()));
+        QVERIFY(s.tasksForDate().first().isCompleted);
+    }
+
+    // A title a view still holds back is written when teardown announces itself, before
+    // the store closes.
+    void titleWrittenOnAboutToTearDownIsStored()
+    {
+        Workspace w;
+        w.seed({row(QStringLiteral("a"), QStringLiteral("2025-03-05"), 0)}, {QStringLiteral("2025-03-05")});
+        WorkspaceState &s = w.startAndLoad();
+        const TasksTableData a = s.tasksForDate().first();
+        QObject::connect(&s, &WorkspaceState::aboutToTearDown, &s,
+                         [&s, a] { (void)s.updateTitle(a, QStringLiteral("typed just now")); });
+        s.teardown();
+        w.state.reset();
+        AppDatabase reopened(w.connection());
+        const QList<TasksTableData> rows = await(reopened.getAllTasks()).toList();
+        QCOMPARE(find(rows, QStringLiteral("a")).title, QStringLiteral("typed just now"));
+        await(reopened.close());
     }
 
     void updateTitlePatchesWithoutReload()
@@ -462,6 +507,60 @@ private Q_SLOTS:
         QCOMPARE(w.alertSound.plays(), 1);
         QVERIFY(remaining.size() >= 2);
         QCOMPARE(tasks.size(), 1); // the ticks alone redraw nothing but the timer's listeners
+    }
+
+    // Every change the user asks for that the store refuses is announced once, with the
+    // store's words and the file, so the screen can say so; nothing is announced twice.
+    void refusedWritesAreAnnounced_data()
+    {
+        QTest::addColumn<QString>("operation");
+        for (const char *operation :
+             {"add", "toggle", "title", "notes", "delete", "reorder", "project", "focus"})
+            QTest::newRow(operation) << QString::fromLatin1(operation);
+    }
+    void refusedWritesAreAnnounced()
+    {
+        QFETCH(QString, operation);
+        Workspace w;
+        w.seed({row(QStringLiteral("a"), QStringLiteral("2025-03-05"), 0),
+                row(QStringLiteral("b"), QStringLiteral("2025-03-05"), 1)},
+               {QStringLiteral("2025-03-05")});
+        WorkspaceState &s = w.startAndLoad();
+        const QList<TasksTableData> shown = s.tasksForDate();
+        await(s.database().close());
+        QSignalSpy announced(&s, &WorkspaceState::writeFailed);
+        w.user.nextNotes = RichNotesResult{QStringLiteral("[]"), QStringLiteral("new notes")};
+        w.user.nextProjectName = QStringLiteral("Side");
+        if (operation == QLatin1String("title") || operation == QLatin1String("notes"))
+            QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("could not be saved")));
+
+        bool threw = false;
+        if (operation == QLatin1String("add"))
+            threw = failed(s.addTask(TaskKind::task));
+        else if (operation == QLatin1String("toggle"))
+            threw = failed(s.toggleTask(shown.first()));
+        else if (operation == QLatin1String("title"))
+            threw = failed(s.updateTitle(shown.first(), QStringLiteral("typed")));
+        else if (operation == QLatin1String("notes"))
+            threw = failed(s.editNotes(shown.first()));
+        else if (operation == QLatin1String("delete"))
+            threw = failed(s.deleteTask(shown.first()));
+        else if (operation == QLatin1String("reorder"))
+            threw = failed(s.reorderTasks(shown, 0, 2));
+        else if (operation == QLatin1String("project"))
+            threw = failed(s.createProject());
+        else
+            threw = failed(s.recordFocusSession(true, 60));
+
+        // A refused title is kept for the next save rather than thrown.
+        QCOMPARE(threw, operation != QLatin1String("title"));
+        QCOMPARE(announced.size(), 1);
+        const QString problem = announced.first().first().toString();
+        QVERIFY2(problem.contains(QStringLiteral("closed")), qPrintable(problem));
+        QVERIFY2(problem.contains(QStringLiteral("tasks.sqlite")), qPrintable(problem));
+        // The lists are left as the operation left them: no row vanished.
+        QCOMPARE(s.tasksForDate().size(), shown.size());
+        QCOMPARE(w.user.messages, QStringList());
     }
 
     void offerNotificationsOnce_data()

@@ -5,6 +5,7 @@
 #include "quorvel/testing/fake_clock.h"
 #include "quorvel/testing/path_folder.h"
 #include <QDateTime>
+#include <QFile>
 #include <QList>
 #include <QTemporaryDir>
 #include <QTest>
@@ -15,6 +16,8 @@
 #include <memory>
 #include <optional>
 #include <stdexcept>
+
+#include <sqlite3.h>
 
 #include "database/app_database.h"
 #include "quorvel/toolkit/messenger.h"
@@ -216,6 +219,22 @@ public:
     QList<toolkit::MethodCall> calls;
     std::unique_ptr<WorkspaceState> state;
 };
+
+// Makes the store refuse (or accept again) every change to a task, as a full disk would:
+// a trigger added beside the workspace's own connection.
+inline void refuseTaskChanges(const Workspace &w, bool refuse)
+{
+    sqlite3 *db = nullptr;
+    QCOMPARE(sqlite3_open(QFile::encodeName(w.dir.filePath(QStringLiteral("tasks.sqlite"))).constData(), &db),
+             SQLITE_OK);
+    sqlite3_busy_timeout(db, 5000);
+    const char *sql = refuse ? "CREATE TRIGGER refuse_changes BEFORE UPDATE ON tasks_table "
+                               "BEGIN SELECT RAISE(ABORT, 'database or disk is full'); END;"
+                             : "DROP TRIGGER refuse_changes;";
+    const int rc = sqlite3_exec(db, sql, nullptr, nullptr, nullptr);
+    sqlite3_close(db);
+    QCOMPARE(rc, SQLITE_OK);
+}
 
 template<typename Rows> QStringList idsOf(const Rows &rows)
 {

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QStyledItemDelegate>
+
+#include "ui/glyph_cache.h"
+
+namespace quorvel {
+
+class ThemeProvider;
+
+// Draws one search result: the kind's icon, the title, "d MMM yyyy  •  Open" below it and
+// an arrow at the end. Every entry has the same height, so a view of thousands lays out at
+// once.
+class SearchResultDelegate final : public QStyledItemDelegate {
+    Q_OBJECT
+public:
+    static constexpr int rowHeight = 54;
+
+    explicit SearchResultDelegate(const ThemeProvider &theme, QObject *parent = nullptr);
+
+    QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override;
+    void paint(QPainter *painter, const QStyleOptionViewItem &option,
+               const QModelIndex &index) const override;
+
+private:
+    const ThemeProvider &m_theme;
+    mutable GlyphCache m_glyphs;
+};
+
+} // namespace quorvel

@@ -1,0 +1,164 @@
+#include <QDialog>
+#include <QFile>
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
+
+#include "screen_fixture.h"
+#include "settings_screen/views/macos_settings_screen.h"
+#include "ui/busy_indicator.h"
+#include "ui/icon_button.h"
+#include "ui/sheet_frame.h"
+#include "workspace/views/date_sidebar.h"
+#include "workspace/views/focus_button.h"
+#include "workspace/views/main_area.h"
+#include "workspace/views/sidebar_area.h"
+#include "workspace/views/sidebar_parts.h"
+#include "workspace/views/workspace_toolbar.h"
+
+using namespace quorvel;
+using namespace quorvel::testing;
+
+class TestWorkspaceScreen : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    // While the first load runs the main area shows the progress indicator, and the toolbar
+    // and the sidebar already work.
+    void firstLoad()
+    {
+        ScreenFixture f;
+        f.seed({row(QStringLiteral("a"), QStringLiteral("2025-03-05"))}, {QStringLiteral("2025-03-05")});
+        MacosWorkspaceScreen &screen = f.create();
+        MainArea *main = screen.mainArea();
+        QCOMPARE(main->currentWidget(), main->loadingPage());
+        QVERIFY(!main->busyIndicator()->isHidden());
+        QVERIFY(main->loadError()->isHidden());
+        QTest::mouseClick(screen.toolbar()->searchButton(), Qt::LeftButton);
+        QVERIFY(f.state().searchOpen());
+        QTest::mouseClick(screen.sidebar()->projectsHeader(), Qt::LeftButton);
+        QVERIFY(!screen.sidebar()->projectsExpanded());
+
+        f.show();
+        QTRY_COMPARE(main->currentWidget(), main->dayView());
+        QVERIFY(!f.state().isLoading());
+        QVERIFY(!main->loadingPage()->isVisible());
+    }
+
+    // A file that cannot be read does not leave the indicator turning for ever: the main
+    // area says what is wrong and which file it is.
+    void failedFirstLoadNamesTheProblemAndTheFile_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("problem");
+        QTest::newRow("not a database") << "text"
+                                        << "not a SQLite database";
+        QTest::newRow("a folder in its place") << "folder"
+                                               << "is a folder";
+    }
+    void failedFirstLoadNamesTheProblemAndTheFile()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, problem);
+        ScreenFixture f;
+        const QString path = QDir(f.dir.path()).filePath(QStringLiteral("tasks.sqlite"));
+        if (kind == QLatin1String("folder")) {
+            QVERIFY(QDir(f.dir.path()).mkdir(QStringLiteral("tasks.sqlite")));
+        } else {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(QByteArray("These are my notes, not a database.\n").repeated(200));
+        }
+        MacosWorkspaceScreen &screen = f.open(false);
+        MainArea *main = screen.mainArea();
+        QTRY_VERIFY(!main->loadError()->isHidden());
+        QCOMPARE(main->currentWidget(), main->loadingPage());
+        QVERIFY(main->busyIndicator()->isHidden());
+        const QString text = main->loadError()->text();
+        QVERIFY2(text.contains(problem, Qt::CaseInsensitive), qPrintable(text));
+        QVERIFY2(text.contains(path), qPrintable(text));
+        QVERIFY(f.state().isLoading());
+    }
+
+    // "Settings" pushes the settings page over the workspace; its back button leads back, and
+    // the workspace lives on beneath it.
+    void settingsPageOverTheWorkspace()
+    {
+        ScreenFixture f;
+        f.open();
+        f.state().selectDate(QDate(2025, 3, 1).startOfDay());
+        QTest::mouseClick(f.screen->sidebar()->settingsEntry(), Qt::LeftButton);
+        QCOMPARE(f.pages.pushed, 1);
+        QWidget *page = f.pages.top();
+        QVERIFY(qobject_cast<MacosSettingsScreen *>(page));
+        QVERIFY(!f.screen->isVisible());
+        auto *back = page->findChild<QPushButton *>(QStringLiteral("backButton"));
+        QVERIFY(back);
+        QCOMPARE(back->toolTip(), QStringLiteral("Back"));
+        QTest::mouseClick(back, Qt::LeftButton);
+        QTRY_COMPARE(f.pages.top(), static_cast<QWidget *>(f.screen));
+        QCOMPARE(f.state().selectedDate().date(), QDate(2025, 3, 1));
+    }
+
+    // Analytics and focus open window-modal over the workspace.
+    void sheetsOpenOverTheWindow_data()
+    {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<QString>("sheet");
+        QTest::newRow("analytics") << "analyticsButton"
+                                   << "analyticsSheet";
+        QTest::newRow("focus") << "focusButton"
+                               << "focusSheet";
+    }
+    void sheetsOpenOverTheWindow()
+    {
+        QFETCH(QString, button);
+        QFETCH(QString, sheet);
+        ScreenFixture f;
+        // Notifications on and allowed: the focus sheet opens without asking first.
+        f.preferences->setBool(PreferenceKeys::notificationsEnabled, true);
+        toolkit::MethodChannel(f.messenger, NotificationService::channelName)
+            .setMethodCallHandler([](const toolkit::MethodCall &call, toolkit::MethodResult result) {
+                if (call.method == QLatin1String("status"))
+                    result.success(QStringLiteral("authorized"));
+                else
+                    result.success();
+            });
+        f.open();
+        QTest::mouseClick(f.find<IconButton>(button), Qt::LeftButton);
+        QTRY_VERIFY(f.find<QDialog>(sheet));
+        auto *dialog = f.find<QDialog>(sheet);
+        QTRY_VERIFY(dialog->isVisible());
+        QCOMPARE(dialog->windowModality(), Qt::WindowModal);
+        QVERIFY2(qobject_cast<SheetFrame *>(dialog), "the real sheet, over the dimmed window");
+        QVERIFY(f.screen->overlayOpen());
+        dialog->reject();
+        QTRY_VERIFY(!f.find<QDialog>(sheet));
+        QTRY_VERIFY(!f.screen->overlayOpen());
+    }
+
+    // Tab goes through the toolbar, then the sidebar, then the main area, also with a
+    // sidebar made after the rest of the screen.
+    void tabOrder()
+    {
+        ScreenFixture f;
+        f.open();
+        f.state().setShowSidebar(false);
+        f.state().setShowSidebar(true);
+        DateSidebar *sidebar = f.screen->sidebar();
+        QWidget *focus = f.screen->toolbar()->focusButton();
+        QCOMPARE(focus->nextInFocusChain(), sidebar->projectsHeader());
+        QStringList order;
+        QWidget *w = sidebar->projectsHeader();
+        for (int i = 0; i < 6; ++i) {
+            order.append(w->objectName());
+            w = w->nextInFocusChain();
+            while (!(w->focusPolicy() & Qt::TabFocus) || !w->isVisibleTo(&f.root.widget))
+                w = w->nextInFocusChain();
+        }
+        QCOMPARE(order, (QStringList{"projectsHeader", "newProjectButton", "project_work", "historyHeader",
+                                     "historyList", "settingsEntry"}));
+    }
+};
+
+QTEST_MAIN(TestWorkspaceScreen)
+#include "tst_workspace_screen.moc"
