@@ -119,7 +119,7 @@ def journey():
     check("the choice is stored at once", a11y.wait_for(lambda: stored_theme() == "15", 10, what="settings_theme=15"))
     a11y.press(a11y.wait_find(app, name="Back"))
     a11y.gone(app, name="Sage")
-    check("back returns to the workspace", not a11y.find_all(app, name="Settings"))
+    check("back returns to the workspace", a11y.wait_find(app, name="Add task") is not None)
     check("Ctrl+Q quits with status 0", quit_program(process, window) == 0)
 
     # Second run: the stored palette is shown.
@@ -151,7 +151,7 @@ def journey():
     check("Escape returns to settings", a11y.wait_find(app, name="Sage") is not None)
     keys(window, "Escape")
     a11y.gone(app, name="Sage")
-    check("Escape again returns to the workspace", not a11y.find_all(app, name="Settings"))
+    check("Escape again returns to the workspace", a11y.wait_find(app, name="Add task") is not None)
     check("Ctrl+Q quits with status 0", quit_program(process, window) == 0)
 
 

@@ -54,9 +54,10 @@ def main():
     assert a11y.text_of(field) == "", repr(a11y.text_of(field))
     a11y.wait_find(app, role="label", name=WANTED_PROJECT)
     heading = f"{WANTED_DAY:%A}, {WANTED_DAY.day} {WANTED_DAY:%B}"
-    day = a11y.wait_find(app, role="label", name=re.compile("^" + re.escape(heading)))
-    assert "Historical standup" in day.name, day.name
-    assert WANTED in day.name, day.name
+    a11y.wait_find(app, role="label", name=heading)
+    a11y.wait_find(app, role="label", name=re.compile("^Historical standup"))
+    titles = [a11y.text_of(node) for node in a11y.find_all(app, name="Task title")]
+    assert WANTED in titles, titles
 
     # The sidebar opened the year and the month of that day and marks it.
     history = a11y.wait_find(app, role="list", name="History")
