@@ -32,7 +32,7 @@ struct Pair {
 };
 
 // Every text-or-icon-on-background pair whose colours the generator chooses at least
-// one of. (Pairs where the design fixes both colours are measured separately.)
+// one of. (Pairs whose colours are both fixed are measured separately.)
 std::vector<Pair> generatedPairs(const AppThemeData &t)
 {
     const ColorScheme &s = t.scheme;

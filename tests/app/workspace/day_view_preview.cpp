@@ -37,7 +37,7 @@ int main(int argc, char *argv[])
             item(QStringLiteral("t2"), QStringLiteral("Review Maria's pull request on the sync engine"), 1,
                  false, false,
                  QStringLiteral("## Review points\n\n- check the *retry* path\n- ask about `batch_size`\n- "
-                                "see [the design](https://example.org)"),
+                                "see [the plan](https://example.org)"),
                  QStringLiteral("2025-02-12")),
             item(QStringLiteral("t3"), QStringLiteral("Write the release notes"), 2),
             item(QStringLiteral("t4"), QStringLiteral("Fix the flaky login test"), 3, false, true,
