@@ -110,6 +110,18 @@ bool permissionsApply()
 const QStringList asNobody = {QStringLiteral("/usr/bin/setpriv"), QStringLiteral("--reuid=nobody"),
                               QStringLiteral("--regid=nogroup"), QStringLiteral("--clear-groups")};
 
+// Whether nobody can run the driver: a build inside a folder private to root (a clone in a
+// `mktemp -d` folder) cannot be, and the driver would fail to load, not meet the permissions.
+bool nobodyCanRunTheDriver()
+{
+    const QString libraries =
+        QFileInfo(QStringLiteral(QUORVEL_FAULT_DRIVER)).dir().absoluteFilePath(QStringLiteral("../lib"));
+    QProcess probe;
+    probe.start(asNobody.first(), asNobody.mid(1) + QStringList{QStringLiteral("/usr/bin/test"),
+                                                                QStringLiteral("-x"), libraries});
+    return probe.waitForFinished() && probe.exitStatus() == QProcess::NormalExit && probe.exitCode() == 0;
+}
+
 } // namespace
 
 class TestHostileFiles : public QObject {
@@ -190,6 +202,8 @@ private slots:
         QFETCH(bool, fileWritable);
         if (!permissionsApply())
             QSKIP("running as root without setpriv: permissions would not apply");
+        if (::geteuid() == 0 && !nobodyCanRunTheDriver())
+            QSKIP("the build folder is private to root, so nobody cannot run the driver");
         QTemporaryDir dir;
         QFile::setPermissions(dir.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner |
                                               QFileDevice::ExeOwner | QFileDevice::ReadOther |
