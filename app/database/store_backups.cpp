@@ -52,7 +52,7 @@ BackupFigures currentFigures(StoreSession &session)
 
 RestoreOutcome restoreBackup(StoreSession &session, const QString &copyPath)
 {
-    const auto refused = [](const QString &why) {
+    const auto refused = [](const QString &why) -> QString {
         return QStringLiteral("The backup was not restored: ") + why;
     };
     BackupCopy chosen;

@@ -56,9 +56,9 @@ QString TaskRowReader::shared(QByteArrayView bytes, QByteArray &lastBytes, QStri
     return lastValue;
 }
 
-TaskRow TaskRowReader::read(const SqliteStatement &s)
+StoredTaskRow TaskRowReader::read(const SqliteStatement &s)
 {
-    TaskRow row;
+    StoredTaskRow row;
     row.rowid = s.integer(0);
     TasksTableData &d = row.data;
     d.id = s.text(1);
@@ -88,7 +88,7 @@ void readAllTaskRows(SqliteDatabase &db, QList<QList<TasksTableData>> &days,
     // max(rowid) is a cheap upper bound of the row count for tables that only grow.
     const qsizetype expected =
         qsizetype(std::clamp<qint64>(db.queryInteger("SELECT max(rowid) FROM tasks_table"), 0, 8'000'000));
-    std::vector<TaskRow> scanned;
+    std::vector<StoredTaskRow> scanned;
     scanned.reserve(size_t(expected));
     TaskRowReader reader;
     while (select.step())
@@ -128,11 +128,11 @@ void readAllTaskRows(SqliteDatabase &db, QList<QList<TasksTableData>> &days,
     }
 }
 
-QList<TaskRow> readTaskRowsByRowid(SqliteDatabase &db, const QList<qint64> &rowids)
+QList<StoredTaskRow> readTaskRowsByRowid(SqliteDatabase &db, const QList<qint64> &rowids)
 {
     const QByteArray sql = QByteArray("SELECT ") + taskColumns + " FROM tasks_table WHERE rowid = ?";
     SqliteStatement select = db.prepare(sql.constData());
-    QList<TaskRow> rows;
+    QList<StoredTaskRow> rows;
     TaskRowReader reader;
     for (qint64 rowid : rowids) {
         select.reset();

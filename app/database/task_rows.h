@@ -12,7 +12,7 @@ class SqliteDatabase;
 class SqliteStatement;
 
 // A tasks_table row with the rowid that breaks ties between equal day and priority.
-struct TaskRow {
+struct StoredTaskRow {
     qint64 rowid = 0;
     TasksTableData data;
 };
@@ -31,7 +31,7 @@ extern const char *const taskColumns;
 // ids share one string, which keeps large lists compact.
 class TaskRowReader final {
 public:
-    TaskRow read(const SqliteStatement &statement);
+    StoredTaskRow read(const SqliteStatement &statement);
 
 private:
     QString shared(QByteArrayView bytes, QByteArray &lastBytes, QString &lastValue);
@@ -43,6 +43,6 @@ private:
 void readAllTaskRows(SqliteDatabase &db, QList<QList<TasksTableData>> &days,
                      std::vector<std::vector<qint64>> &rowids);
 // The rows with these rowids (missing ones are left out).
-QList<TaskRow> readTaskRowsByRowid(SqliteDatabase &db, const QList<qint64> &rowids);
+QList<StoredTaskRow> readTaskRowsByRowid(SqliteDatabase &db, const QList<qint64> &rowids);
 
 } // namespace quorvel

@@ -33,7 +33,7 @@ struct NewestFirst {
 // What one write does to one day.
 struct DayEdit {
     std::vector<qint64> removed; // rowids
-    QList<TaskRow> added;
+    QList<StoredTaskRow> added;
 };
 
 // The day's rows without the removed ones and with the added ones, in list order.
@@ -41,7 +41,7 @@ void mergeDay(const TaskList::Day &oldRows, const std::vector<qint64> &oldRowids
               QList<TaskList::Day> &days, std::vector<std::vector<qint64>> &rowids)
 {
     std::sort(edit.removed.begin(), edit.removed.end());
-    std::sort(edit.added.begin(), edit.added.end(), [](const TaskRow &a, const TaskRow &b) {
+    std::sort(edit.added.begin(), edit.added.end(), [](const StoredTaskRow &a, const StoredTaskRow &b) {
         return a.data.priority != b.data.priority ? a.data.priority < b.data.priority : a.rowid < b.rowid;
     });
     TaskList::Day rows;
@@ -75,14 +75,14 @@ void mergeDay(const TaskList::Day &oldRows, const std::vector<qint64> &oldRowids
 
 } // namespace
 
-void TaskSnapshot::replace(const QList<Key> &removed, QList<TaskRow> added)
+void TaskSnapshot::replace(const QList<Key> &removed, QList<StoredTaskRow> added)
 {
     if (!m_loaded || (removed.isEmpty() && added.isEmpty()))
         return;
     std::map<QString, DayEdit, NewestFirst> edits;
     for (const Key &key : removed)
         edits[key.dateAssigned].removed.push_back(key.rowid);
-    for (TaskRow &row : added) {
+    for (StoredTaskRow &row : added) {
         const QString day = row.data.dateAssigned;
         edits[day].added.append(std::move(row));
     }

@@ -29,7 +29,7 @@ public:
     const TaskList &rows() const { return m_list; }
 
     // Removes the rows with these keys and adds these rows.
-    void replace(const QList<Key> &removed, QList<TaskRow> added);
+    void replace(const QList<Key> &removed, QList<StoredTaskRow> added);
 
     // Frees retired lists that nobody else holds any more.
     void releaseUnused();
