@@ -13,6 +13,20 @@ const NotesAttributeValue *findAttribute(const NotesAttributes &attributes, QStr
     return nullptr;
 }
 
+QString attributeText(const NotesAttributes &attributes, QStringView key)
+{
+    const NotesAttributeValue *value = findAttribute(attributes, key);
+    const QString *text = value ? std::get_if<QString>(value) : nullptr;
+    return text ? *text : QString();
+}
+
+qint64 attributeNumber(const NotesAttributes &attributes, QStringView key)
+{
+    const NotesAttributeValue *value = findAttribute(attributes, key);
+    const qint64 *number = value ? std::get_if<qint64>(value) : nullptr;
+    return number ? *number : 0;
+}
+
 QString NotesLine::blockKind() const
 {
     const NotesAttributeValue *value = findAttribute(attributes, notes_keys::block);

@@ -24,6 +24,9 @@ struct NotesAttribute {
 using NotesAttributes = QList<NotesAttribute>;
 
 const NotesAttributeValue *findAttribute(const NotesAttributes &attributes, QStringView key);
+// The attribute's text or number; empty or 0 when it is missing or of another kind.
+QString attributeText(const NotesAttributes &attributes, QStringView key);
+qint64 attributeNumber(const NotesAttributes &attributes, QStringView key);
 
 // One further field of an embed, its value kept as compact JSON text so that the model
 // does not depend on a JSON library and compares exactly.

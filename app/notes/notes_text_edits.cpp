@@ -61,20 +61,6 @@ bool has(const NotesAttributes &attributes, QStringView key)
     return findAttribute(attributes, key) != nullptr;
 }
 
-QString textOf(const NotesAttributes &attributes, QStringView key)
-{
-    const NotesAttributeValue *value = findAttribute(attributes, key);
-    const QString *text = value ? std::get_if<QString>(value) : nullptr;
-    return text ? *text : QString();
-}
-
-qint64 numberOf(const NotesAttributes &attributes, QStringView key)
-{
-    const NotesAttributeValue *value = findAttribute(attributes, key);
-    const qint64 *number = value ? std::get_if<qint64>(value) : nullptr;
-    return number ? *number : 0;
-}
-
 // The same format with other inline attributes; an embed stays an embed.
 QTextCharFormat withInline(QTextCharFormat format, const NotesAttributes &attributes)
 {
@@ -142,7 +128,7 @@ template<class Change> void changeLines(const QTextCursor &cursor, Change change
 
 bool isCode(const QTextCursor &cursor)
 {
-    return textOf(lineAttributesOf(cursor.block()), block) == notes_blocks::code ||
+    return attributeText(lineAttributesOf(cursor.block()), block) == notes_blocks::code ||
            has(inlineAttributesOf(cursor.charFormat()), code);
 }
 
@@ -156,7 +142,7 @@ NotesAttributes continued(NotesAttributes attributes)
 
 bool endsList(const QTextBlock &line)
 {
-    const QString kind = textOf(lineAttributesOf(line), block);
+    const QString kind = attributeText(lineAttributesOf(line), block);
     return !kind.isEmpty() && kind != notes_blocks::code && line.text().isEmpty();
 }
 
@@ -166,10 +152,10 @@ NotesFormatState formatStateAt(const QTextCursor &cursor)
 {
     NotesFormatState state;
     const QList<QTextBlock> blocks = selectedBlocks(cursor);
-    state.heading = int(numberOf(lineAttributesOf(blocks.front()), heading));
-    state.block = textOf(lineAttributesOf(blocks.front()), block);
+    state.heading = int(attributeNumber(lineAttributesOf(blocks.front()), heading));
+    state.block = attributeText(lineAttributesOf(blocks.front()), block);
     for (const QTextBlock &line : blocks) {
-        if (textOf(lineAttributesOf(line), block) != state.block)
+        if (attributeText(lineAttributesOf(line), block) != state.block)
             state.block.clear();
     }
 
@@ -180,7 +166,7 @@ NotesFormatState formatStateAt(const QTextCursor &cursor)
             if (has(typing, key))
                 state.inlineFlags.append(key.toString());
         }
-        state.link = textOf(inlineAttributesOf(linkRangeAt(cursor).charFormat()), link);
+        state.link = attributeText(inlineAttributesOf(linkRangeAt(cursor).charFormat()), link);
         return state;
     }
     const std::vector<FormatRange> ranges =
@@ -194,9 +180,9 @@ NotesFormatState formatStateAt(const QTextCursor &cursor)
             state.inlineFlags.append(key.toString());
     }
     if (!ranges.empty()) {
-        state.link = textOf(inlineAttributesOf(ranges.front().format), link);
+        state.link = attributeText(inlineAttributesOf(ranges.front().format), link);
         for (const FormatRange &r : ranges) {
-            if (textOf(inlineAttributesOf(r.format), link) != state.link)
+            if (attributeText(inlineAttributesOf(r.format), link) != state.link)
                 state.link.clear();
         }
     }
@@ -214,7 +200,7 @@ QTextCharFormat typingFormat(const QTextCursor &cursor)
         QTextCharFormat following;
         if (!atEnd)
             following = next.charFormat();
-        if (atEnd || textOf(inlineAttributesOf(following), link) != textOf(attributes, link))
+        if (atEnd || attributeText(inlineAttributesOf(following), link) != attributeText(attributes, link))
             removeValue(attributes, link);
     }
     return inlineFormat(attributes);
@@ -248,7 +234,7 @@ QTextCursor linkRangeAt(const QTextCursor &cursor)
     const int position = cursor.position();
     for (auto it = line.begin(); !it.atEnd(); ++it) {
         const QTextFragment fragment = it.fragment();
-        const QString address = textOf(inlineAttributesOf(fragment.charFormat()), link);
+        const QString address = attributeText(inlineAttributesOf(fragment.charFormat()), link);
         if (address.isEmpty())
             continue;
         // Neighbouring fragments with the same address make one link.
@@ -256,7 +242,7 @@ QTextCursor linkRangeAt(const QTextCursor &cursor)
         int to = from + fragment.length();
         auto next = it;
         for (++next; !next.atEnd(); ++next) {
-            if (textOf(inlineAttributesOf(next.fragment().charFormat()), link) != address)
+            if (attributeText(inlineAttributesOf(next.fragment().charFormat()), link) != address)
                 break;
             to = next.fragment().position() + next.fragment().length();
         }
@@ -289,7 +275,7 @@ void toggleBlock(QTextCursor &cursor, QStringView kind)
             removeValue(attributes, block);
         else
             setValue(attributes, block, kind.toString());
-        if (textOf(attributes, block) != notes_blocks::checklist)
+        if (attributeText(attributes, block) != notes_blocks::checklist)
             removeValue(attributes, checked);
     });
 }
@@ -298,7 +284,7 @@ bool toggleChecked(const QTextCursor &cursor)
 {
     QList<QTextBlock> lines = selectedBlocks(cursor);
     lines.removeIf([](const QTextBlock &line) {
-        return textOf(lineAttributesOf(line), block) != notes_blocks::checklist;
+        return attributeText(lineAttributesOf(line), block) != notes_blocks::checklist;
     });
     if (lines.isEmpty())
         return false;
@@ -313,7 +299,7 @@ bool toggleChecked(const QTextCursor &cursor)
 void toggleChecked(const QTextBlock &line)
 {
     NotesAttributes attributes = lineAttributesOf(line);
-    if (textOf(attributes, block) != notes_blocks::checklist)
+    if (attributeText(attributes, block) != notes_blocks::checklist)
         return;
     if (has(attributes, checked))
         removeValue(attributes, checked);
@@ -324,7 +310,7 @@ void toggleChecked(const QTextBlock &line)
 
 bool applyLinePrefix(QTextCursor &cursor)
 {
-    if (cursor.hasSelection() || textOf(lineAttributesOf(cursor.block()), block) == notes_blocks::code)
+    if (cursor.hasSelection() || attributeText(lineAttributesOf(cursor.block()), block) == notes_blocks::code)
         return false;
     const QString typed = cursor.block().text().left(cursor.positionInBlock());
     QStringView kind;

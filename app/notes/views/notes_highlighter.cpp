@@ -28,20 +28,6 @@ bool flag(const NotesAttributes &attributes, QStringView key)
     return findAttribute(attributes, key) != nullptr;
 }
 
-QString textOf(const NotesAttributes &attributes, QStringView key)
-{
-    const NotesAttributeValue *value = findAttribute(attributes, key);
-    const QString *text = value ? std::get_if<QString>(value) : nullptr;
-    return text ? *text : QString();
-}
-
-qint64 numberOf(const NotesAttributes &attributes, QStringView key)
-{
-    const NotesAttributeValue *value = findAttribute(attributes, key);
-    const qint64 *number = value ? std::get_if<qint64>(value) : nullptr;
-    return number ? *number : 0;
-}
-
 QStringList monospaceFamilies()
 {
     return {QFontDatabase::systemFont(QFontDatabase::FixedFont).family()};
@@ -66,8 +52,8 @@ void NotesHighlighter::highlightBlock(const QString &)
     const ColorScheme &scheme = m_theme.current().scheme;
     const QTextBlock block = currentBlock();
     const NotesAttributes line = lineAttributesOf(block);
-    const QString kind = textOf(line, notes_keys::block);
-    const int level = int(numberOf(line, notes_keys::heading));
+    const QString kind = attributeText(line, notes_keys::block);
+    const int level = int(attributeNumber(line, notes_keys::heading));
 
     QTextCharFormat base;
     base.setProperty(QTextFormat::FontPixelSize,
@@ -105,9 +91,9 @@ void NotesHighlighter::highlightBlock(const QString &)
         }
         // Stored colours are 32-bit ARGB, signed or not.
         if (flag(attributes, notes_keys::foreground))
-            format.setForeground(QColor::fromRgba(QRgb(numberOf(attributes, notes_keys::foreground))));
+            format.setForeground(QColor::fromRgba(QRgb(attributeNumber(attributes, notes_keys::foreground))));
         if (flag(attributes, notes_keys::background))
-            format.setBackground(QColor::fromRgba(QRgb(numberOf(attributes, notes_keys::background))));
+            format.setBackground(QColor::fromRgba(QRgb(attributeNumber(attributes, notes_keys::background))));
         setFormat(fragment.position() - block.position(), fragment.length(), format);
     }
 }

@@ -14,8 +14,7 @@ constexpr int dotSize = 9;
 } // namespace
 
 HistoryDelegate::HistoryDelegate(const ThemeProvider &theme, QObject *parent)
-    : QStyledItemDelegate(parent)
-    , m_theme(theme)
+    : ThemedDelegate(theme, parent)
 {
 }
 
@@ -32,7 +31,7 @@ void HistoryDelegate::paint(QPainter *painter, const QStyleOptionViewItem &optio
 {
     if (option.rect.height() <= 0)
         return;
-    const AppThemeData &theme = m_theme.current();
+    const AppThemeData &theme = this->theme().current();
     const ColorScheme &s = theme.scheme;
     const auto kind = HistoryModel::Kind(index.data(HistoryModel::KindRole).toInt());
     const bool selected = index.data(HistoryModel::SelectedRole).toBool();
@@ -77,7 +76,7 @@ void HistoryDelegate::paint(QPainter *painter, const QStyleOptionViewItem &optio
             font.setWeight(QFont::DemiBold);
     } else {
         const qreal angle = index.data(HistoryModel::ChevronRole).toReal();
-        const QPixmap &chevron = m_glyphs.get(QStringLiteral("chevron_right"), s.onSurfaceVariant,
+        const QPixmap &chevron = glyphs().get(QStringLiteral("chevron_right"), s.onSurfaceVariant,
                                               chevronSize, painter->device()->devicePixelRatioF());
         painter->save();
         painter->translate(x + chevronSize / 2.0, middle);

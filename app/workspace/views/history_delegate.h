@@ -1,8 +1,6 @@
 #pragma once
 
-#include <QStyledItemDelegate>
-
-#include "ui/glyph_cache.h"
+#include "ui/themed_delegate.h"
 
 namespace quorvel {
 
@@ -11,7 +9,7 @@ class ThemeProvider;
 // Draws the HISTORY rows: month and year entries with their chevron, day entries with a dot
 // (filled for the selected day) and "Today" or "Tue, 6 May". A row that is opening or
 // closing is drawn at its share of its height.
-class HistoryDelegate final : public QStyledItemDelegate {
+class HistoryDelegate final : public ThemedDelegate {
     Q_OBJECT
 public:
     static constexpr int groupHeight = 30;
@@ -22,10 +20,6 @@ public:
     QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override;
     void paint(QPainter *painter, const QStyleOptionViewItem &option,
                const QModelIndex &index) const override;
-
-private:
-    const ThemeProvider &m_theme;
-    mutable GlyphCache m_glyphs;
 };
 
 } // namespace quorvel

@@ -14,8 +14,7 @@ constexpr int padding = 12;
 } // namespace
 
 SearchResultDelegate::SearchResultDelegate(const ThemeProvider &theme, QObject *parent)
-    : QStyledItemDelegate(parent)
-    , m_theme(theme)
+    : ThemedDelegate(theme, parent)
 {
 }
 
@@ -27,7 +26,7 @@ QSize SearchResultDelegate::sizeHint(const QStyleOptionViewItem &option, const Q
 void SearchResultDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option,
                                  const QModelIndex &index) const
 {
-    const AppThemeData &theme = m_theme.current();
+    const AppThemeData &theme = this->theme().current();
     const ColorScheme &s = theme.scheme;
     const qreal ratio = painter->device()->devicePixelRatioF();
     const QRectF box = QRectF(option.rect).adjusted(2, 2, -2, -2);
@@ -52,9 +51,9 @@ void SearchResultDelegate::paint(QPainter *painter, const QStyleOptionViewItem &
     const QString icon = blocker ? QStringLiteral("block") : QStringLiteral("check_circle_outline");
     const int middle = option.rect.center().y();
     painter->drawPixmap(QPointF(option.rect.left() + padding, middle - iconSize / 2.0),
-                        m_glyphs.get(icon, blocker ? s.error : s.onSurfaceVariant, iconSize, ratio));
+                        glyphs().get(icon, blocker ? s.error : s.onSurfaceVariant, iconSize, ratio));
     painter->drawPixmap(QPointF(option.rect.right() - padding - arrowSize, middle - arrowSize / 2.0),
-                        m_glyphs.get(QStringLiteral("arrow_forward"), s.onSurfaceVariant, arrowSize, ratio));
+                        glyphs().get(QStringLiteral("arrow_forward"), s.onSurfaceVariant, arrowSize, ratio));
 
     const int textLeft = option.rect.left() + padding + iconSize + 12;
     const int textWidth = option.rect.right() - padding - arrowSize - 12 - textLeft;

@@ -1,8 +1,6 @@
 #pragma once
 
-#include <QStyledItemDelegate>
-
-#include "ui/glyph_cache.h"
+#include "ui/themed_delegate.h"
 
 namespace quorvel {
 
@@ -11,7 +9,7 @@ class ThemeProvider;
 // Draws one search result: the kind's icon, the title, "d MMM yyyy  •  Open" below it and
 // an arrow at the end. Every entry has the same height, so a view of thousands lays out at
 // once.
-class SearchResultDelegate final : public QStyledItemDelegate {
+class SearchResultDelegate final : public ThemedDelegate {
     Q_OBJECT
 public:
     static constexpr int rowHeight = 54;
@@ -21,10 +19,6 @@ public:
     QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override;
     void paint(QPainter *painter, const QStyleOptionViewItem &option,
                const QModelIndex &index) const override;
-
-private:
-    const ThemeProvider &m_theme;
-    mutable GlyphCache m_glyphs;
 };
 
 } // namespace quorvel
