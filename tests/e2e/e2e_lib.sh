@@ -34,7 +34,7 @@ start_display() {
   Xvfb -displayfd 3 -screen 0 1600x1000x24 -nolisten tcp -noreset 3>"$home/display" >"$home/xvfb.log" 2>&1 &
   xvfb=$!
   trap 'kill "$xvfb" 2>/dev/null; wait "$xvfb" 2>/dev/null; rm -rf "$home"' EXIT
-  wait_for 20 grep -q . "$home/display" || { echo "Xvfb did not start"; cat "$home/xvfb.log"; exit 1; }
+  wait_for 20 grep -qs . "$home/display" || { echo "Xvfb did not start"; cat "$home/xvfb.log"; exit 1; }
   display=$(head -n1 "$home/display")
   wait_for 20 test -e "/tmp/.X11-unix/X$display" || { echo "Xvfb did not start"; exit 1; }
 }
