@@ -25,6 +25,7 @@ MainWindow::MainWindow(QRect initialFrame, QString appLibraryPath, QWidget *pare
     const QRect frame = geometry();
     setCentralWidget(m_viewController);
     setGeometry(frame);
+    m_viewController->installEventFilter(this);
     // Never released on close: closing only hides.
     setAttribute(Qt::WA_DeleteOnClose, false);
     // Minimum size, and a comfortable size when made smaller than that.
@@ -65,6 +66,20 @@ void MainWindow::closeEvent(QCloseEvent *event)
 {
     event->ignore();
     hide();
+}
+
+bool MainWindow::eventFilter(QObject *watched, QEvent *event)
+{
+    // The menu bar wears the palette of App's content, so a dark appearance darkens it too.
+    if (watched == m_viewController && event->type() == QEvent::ChildAdded) {
+        QObject *child = static_cast<QChildEvent *>(event)->child();
+        if (child->isWidgetType())
+            child->installEventFilter(this);
+    } else if (event->type() == QEvent::PaletteChange && watched->parent() == m_viewController &&
+               watched->isWidgetType()) {
+        menuBar()->setPalette(static_cast<QWidget *>(watched)->palette());
+    }
+    return QMainWindow::eventFilter(watched, event);
 }
 
 } // namespace quorvel::host

@@ -124,6 +124,25 @@ private Q_SLOTS:
         QVERIFY(app.window.isVisible());
     }
 
+    void menuBarFollowsTheContentsPalette()
+    {
+        MainWindow window;
+        // App's content is a child of the view controller, made after the window.
+        auto *content = new QWidget(window.viewController());
+        QPalette dark = content->palette();
+        dark.setColor(QPalette::Window, QColor(0x16, 0x16, 0x16));
+        dark.setColor(QPalette::WindowText, QColor(0xee, 0xee, 0xee));
+        content->setPalette(dark);
+        QCOMPARE(window.menuBar()->palette().color(QPalette::Window), QColor(0x16, 0x16, 0x16));
+        QCOMPARE(window.menuBar()->palette().color(QPalette::WindowText), QColor(0xee, 0xee, 0xee));
+        // A widget elsewhere in the window leaves it alone.
+        auto *other = new QWidget(&window);
+        QPalette red = other->palette();
+        red.setColor(QPalette::Window, Qt::red);
+        other->setPalette(red);
+        QCOMPARE(window.menuBar()->palette().color(QPalette::Window), QColor(0x16, 0x16, 0x16));
+    }
+
     void menus()
     {
         Launched app;
