@@ -344,6 +344,18 @@ private Q_SLOTS:
         QCOMPARE(f.text("analyticsSubtitle"), QStringLiteral("Completed tasks in Garden"));
     }
 
+    // A range chosen by a screen reader is taken as a click's: its toggle alone would only flip
+    // the check mark.
+    void rangeFromAScreenReader()
+    {
+        Fixture f;
+        QVERIFY(testing::screenReaderActivates(f.part<RangeButton>("analyticsRange12")));
+        QCOMPARE(f.selectedRange(), QStringLiteral("12"));
+        QCOMPARE(f.text("analyticsRangeStart"), QStringLiteral("Apr 2024"));
+        QVERIFY(testing::screenReaderActivates(f.part<RangeButton>("analyticsRange12")));
+        QCOMPARE(f.selectedRange(), QStringLiteral("12"));
+    }
+
     // Pressing the project button while its menu is open closes the menu, and it stays
     // closed; the next press opens it again.
     void projectButtonClosesItsMenu()

@@ -14,6 +14,7 @@
 #include "focus/views/focus_sheet.h"
 #include "focus/views/session_button.h"
 #include "focus_fakes.h"
+#include "screen_reader.h"
 #include "tab_cycle.h"
 #include "themed_root.h"
 
@@ -61,7 +62,8 @@ struct Fixture {
 
     // Space-separated steps, all without running the event loop (so the timer's own one-second
     // timer never adds a tick): press (the primary button), stop (the stop button), choose:N
-    // (the N-minute choice), tick:N (the counted clock), refresh (the sheet's refresh).
+    // (the N-minute choice), assist:N (the same by a screen reader's action), tick:N (the
+    // counted clock), refresh (the sheet's refresh).
     void run(const QString &script)
     {
         for (const QString &step : script.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
@@ -74,6 +76,9 @@ struct Fixture {
             } else if (name == QLatin1String("choose")) {
                 QTest::mouseClick(part<SessionButton>(qPrintable(QStringLiteral("focusSession%1").arg(arg))),
                                   Qt::LeftButton);
+            } else if (name == QLatin1String("assist")) {
+                QVERIFY(testing::screenReaderActivates(
+                    part<SessionButton>(qPrintable(QStringLiteral("focusSession%1").arg(arg)))));
             } else if (name == QLatin1String("tick")) {
                 for (int i = 0; i < arg; ++i)
                     timer.tick();
@@ -159,6 +164,9 @@ private Q_SLOTS:
         QTest::newRow("5m chosen while running") << "press tick:10 choose:5"
                                                  << "05:00" << 0.0 << "Focus"
                                                  << "5";
+        QTest::newRow("5m chosen by a screen reader while running") << "press tick:10 assist:5"
+                                                                    << "05:00" << 0.0 << "Focus"
+                                                                    << "5";
         QTest::newRow("45m, 4 s in") << "choose:45 refresh press tick:4"
                                      << "44:56" << 4.0 / 2700 << "Pause"
                                      << "45";
