@@ -1,3 +1,4 @@
+#include <QAccessible>
 #include <QApplication>
 #include <QLabel>
 #include <QPointer>
@@ -47,6 +48,14 @@ struct Fixture {
 
     template<class T> T *part(const char *name) const { return sheet->findChild<T *>(QLatin1String(name)); }
     QString time() const { return part<FocusRing>("focusRing")->timeText(); }
+    // The time as a screen reader has it.
+    QString spokenTime() const
+    {
+        auto *label = part<QLabel>("focusTime");
+        QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(label);
+        return accessible->text(QAccessible::Name) + QLatin1Char(' ') +
+               accessible->text(QAccessible::Description);
+    }
     double fraction() const { return part<FocusRing>("focusRing")->fraction(); }
     QString primary() const { return part<QPushButton>("focusPrimary")->text(); }
     // The minutes of the selected choices, "25" or "5,25".
@@ -184,6 +193,7 @@ private Q_SLOTS:
         Fixture f;
         f.run(script + QStringLiteral(" refresh"));
         QCOMPARE(f.time(), time);
+        QCOMPARE(f.spokenTime(), QStringLiteral("Time left ") + time);
         QVERIFY2(qAbs(f.fraction() - fraction) < 1e-9, qPrintable(QString::number(f.fraction())));
         QCOMPARE(f.primary(), primary);
         QCOMPARE(f.selected(), selected);
