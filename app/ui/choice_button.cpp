@@ -33,6 +33,21 @@ ChoiceButton::ChoiceButton(const QString &text, Tint tint, const ThemeProvider &
         updateGeometry();
         update();
     });
+    // A screen reader's toggle flips the check mark without a click: the view decides the
+    // selection, so the flip is undone and reported as the click it stands for.
+    connect(this, &QAbstractButton::toggled, this, [this](bool on) {
+        if (m_selecting)
+            return;
+        setSelected(!on);
+        click();
+    });
+}
+
+void ChoiceButton::setSelected(bool selected)
+{
+    m_selecting = true;
+    setChecked(selected);
+    m_selecting = false;
 }
 
 QFont ChoiceButton::labelFont() const

@@ -19,7 +19,7 @@ public:
 
     ChoiceButton(const QString &text, Tint tint, const ThemeProvider &theme, QWidget *parent = nullptr);
 
-    void setSelected(bool selected) { setChecked(selected); }
+    void setSelected(bool selected);
     bool isSelected() const { return isChecked(); }
 
     QSize sizeHint() const override;
@@ -37,6 +37,7 @@ private:
     const ThemeProvider &m_theme;
     Tint m_tint;
     bool m_hovered = false;
+    bool m_selecting = false;
 };
 
 } // namespace quorvel

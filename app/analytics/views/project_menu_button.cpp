@@ -35,6 +35,8 @@ ProjectMenuButton::ProjectMenuButton(QMenu *menu, const ThemeProvider &theme, QW
     setAttribute(Qt::WA_Hover);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     m_menu->installEventFilter(this);
+    // Presses and keys open the menu themselves; a click comes only from a screen reader's press.
+    connect(this, &QAbstractButton::clicked, this, &ProjectMenuButton::showMenu);
     connect(m_menu, &QMenu::aboutToShow, this, qOverload<>(&QWidget::update));
     connect(m_menu, &QMenu::aboutToHide, this, qOverload<>(&QWidget::update));
     connect(&m_theme, &ThemeProvider::changed, this, [this] {

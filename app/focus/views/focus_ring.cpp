@@ -32,7 +32,10 @@ FocusRing::FocusRing(const ThemeProvider &theme, QWidget *parent)
 
 void FocusRing::setTime(qint64 remainingSeconds, qint64 lengthSeconds)
 {
-    m_time->setText(pomodoroClockText(remainingSeconds));
+    const QString clock = pomodoroClockText(remainingSeconds);
+    m_time->setText(clock);
+    // The name says what the figure is; a screen reader reads the figure from here.
+    m_time->setAccessibleDescription(clock);
     const double fraction = std::clamp(pomodoroProgress(remainingSeconds, lengthSeconds), 0.0, 1.0);
     if (fraction != m_fraction) {
         m_fraction = fraction;

@@ -4,6 +4,8 @@
 #include <QHBoxLayout>
 #include <QPainter>
 
+#include <utility>
+
 #include "notes/notes_attributes.h"
 #include "notes/views/rich_text_editor.h"
 #include "settings/icons.h"
@@ -81,7 +83,9 @@ NotesToolbar::NotesToolbar(RichTextEditor &editor, const ThemeProvider &theme, Q
     for (const auto &mark : marks) {
         GlyphToolButton *button = addButton(mark.name, QString::fromLatin1(mark.tip), mark.icons, true);
         const QString key = mark.key.toString();
-        connect(button, &QToolButton::clicked, this, [this, key] { m_editor.toggleInline(key); });
+        actOnToggle(
+            button, [this, key](const NotesFormatState &state) { return state.inlineFlags.contains(key); },
+            [this, key] { m_editor.toggleInline(key); });
         m_inline.append({key, button});
     }
     addSeparator();
@@ -124,16 +128,17 @@ NotesToolbar::NotesToolbar(RichTextEditor &editor, const ThemeProvider &theme, Q
             addSeparator();
         GlyphToolButton *button = addButton(block.name, QString::fromLatin1(block.tip), block.icons, true);
         const QString kind = block.kind.toString();
-        connect(button, &QToolButton::clicked, this, [this, kind] { m_editor.toggleBlock(kind); });
+        actOnToggle(
+            button, [kind](const NotesFormatState &state) { return state.block == kind; },
+            [this, kind] { m_editor.toggleBlock(kind); });
         m_blocks.append({kind, button});
     }
     addSeparator();
 
     m_link = addButton("notesLink", QStringLiteral("Link"), {QStringLiteral("link")}, true);
-    connect(m_link, &QToolButton::clicked, this, [this] {
-        refresh();
-        Q_EMIT linkRequested();
-    });
+    actOnToggle(
+        m_link, [](const NotesFormatState &state) { return !state.link.isEmpty(); },
+        [this] { Q_EMIT linkRequested(); });
     addSeparator();
 
     m_undo = addButton("notesUndo", QStringLiteral("Undo"), {QStringLiteral("undo")}, false);
@@ -158,6 +163,21 @@ GlyphToolButton *NotesToolbar::addButton(const char *objectName, const QString &
     button->setFocusPolicy(Qt::TabFocus);
     layout()->addWidget(button);
     return button;
+}
+
+void NotesToolbar::actOnToggle(GlyphToolButton *button, std::function<bool(const NotesFormatState &)> shown,
+                               std::function<void()> act)
+{
+    // Not on clicked: a screen reader's toggle flips the button without a click. A flip to
+    // what the editor already has is the toolbar's own refresh, and does nothing.
+    connect(button, &QToolButton::toggled, this,
+            [this, shown = std::move(shown), act = std::move(act)](bool on) {
+                if (on == shown(m_editor.formatState()))
+                    return;
+                act();
+                // An action that changed nothing leaves no stale mark.
+                refresh();
+            });
 }
 
 void NotesToolbar::addSeparator()

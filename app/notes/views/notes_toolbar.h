@@ -3,12 +3,15 @@
 #include <QList>
 #include <QWidget>
 
+#include <functional>
+
 class QComboBox;
 
 namespace quorvel {
 
 class GlyphToolButton;
 class RichTextEditor;
+struct NotesFormatState;
 class ThemeProvider;
 
 // The notes editor's formatting toolbar, on a strip of the lowest surface colour, in six
@@ -29,6 +32,9 @@ Q_SIGNALS:
 private:
     GlyphToolButton *addButton(const char *objectName, const QString &toolTip, const QStringList &icons,
                                bool checkable);
+    // Runs `act` when the button is flipped away from what `shown` reads in the editor.
+    void actOnToggle(GlyphToolButton *button, std::function<bool(const NotesFormatState &)> shown,
+                     std::function<void()> act);
     void addSeparator();
     void refresh();
 

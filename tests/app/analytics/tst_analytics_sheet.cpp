@@ -24,6 +24,7 @@
 #include "analytics/views/range_button.h"
 #include "analytics_fixture.h"
 #include "quorvel/testing/flush_events.h"
+#include "screen_reader.h"
 #include "tab_cycle.h"
 #include "themed_root.h"
 
@@ -328,6 +329,31 @@ private Q_SLOTS:
         QVERIFY(menu->actions()[1]->isChecked());
         QVERIFY(!menu->actions()[0]->isChecked());
         QCOMPARE(f.selectedRange(), QStringLiteral("3"));
+    }
+
+    // A screen reader's press on the project button opens the menu, as a click does, and a
+    // project chosen there is taken.
+    void projectMenuFromAScreenReader()
+    {
+        Fixture f;
+        auto *button = f.part<ProjectMenuButton>("analyticsProject");
+        QMenu *menu = button->menu();
+        QVERIFY(testing::screenReaderActivates(button));
+        QTRY_VERIFY(menu->isVisible());
+        menu->actions()[1]->trigger();
+        QCOMPARE(f.text("analyticsSubtitle"), QStringLiteral("Completed tasks in Garden"));
+    }
+
+    // A range chosen by a screen reader is taken as a click's: its toggle alone would only flip
+    // the check mark.
+    void rangeFromAScreenReader()
+    {
+        Fixture f;
+        QVERIFY(testing::screenReaderActivates(f.part<RangeButton>("analyticsRange12")));
+        QCOMPARE(f.selectedRange(), QStringLiteral("12"));
+        QCOMPARE(f.text("analyticsRangeStart"), QStringLiteral("Apr 2024"));
+        QVERIFY(testing::screenReaderActivates(f.part<RangeButton>("analyticsRange12")));
+        QCOMPARE(f.selectedRange(), QStringLiteral("12"));
     }
 
     // Pressing the project button while its menu is open closes the menu, and it stays

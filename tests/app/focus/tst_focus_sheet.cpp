@@ -1,3 +1,4 @@
+#include <QAccessible>
 #include <QApplication>
 #include <QLabel>
 #include <QPointer>
@@ -14,6 +15,7 @@
 #include "focus/views/focus_sheet.h"
 #include "focus/views/session_button.h"
 #include "focus_fakes.h"
+#include "screen_reader.h"
 #include "tab_cycle.h"
 #include "themed_root.h"
 
@@ -46,6 +48,14 @@ struct Fixture {
 
     template<class T> T *part(const char *name) const { return sheet->findChild<T *>(QLatin1String(name)); }
     QString time() const { return part<FocusRing>("focusRing")->timeText(); }
+    // The time as a screen reader has it.
+    QString spokenTime() const
+    {
+        auto *label = part<QLabel>("focusTime");
+        QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(label);
+        return accessible->text(QAccessible::Name) + QLatin1Char(' ') +
+               accessible->text(QAccessible::Description);
+    }
     double fraction() const { return part<FocusRing>("focusRing")->fraction(); }
     QString primary() const { return part<QPushButton>("focusPrimary")->text(); }
     // The minutes of the selected choices, "25" or "5,25".
@@ -61,7 +71,8 @@ struct Fixture {
 
     // Space-separated steps, all without running the event loop (so the timer's own one-second
     // timer never adds a tick): press (the primary button), stop (the stop button), choose:N
-    // (the N-minute choice), tick:N (the counted clock), refresh (the sheet's refresh).
+    // (the N-minute choice), assist:N (the same by a screen reader's action), tick:N (the
+    // counted clock), refresh (the sheet's refresh).
     void run(const QString &script)
     {
         for (const QString &step : script.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
@@ -74,6 +85,9 @@ struct Fixture {
             } else if (name == QLatin1String("choose")) {
                 QTest::mouseClick(part<SessionButton>(qPrintable(QStringLiteral("focusSession%1").arg(arg))),
                                   Qt::LeftButton);
+            } else if (name == QLatin1String("assist")) {
+                QVERIFY(testing::screenReaderActivates(
+                    part<SessionButton>(qPrintable(QStringLiteral("focusSession%1").arg(arg)))));
             } else if (name == QLatin1String("tick")) {
                 for (int i = 0; i < arg; ++i)
                     timer.tick();
@@ -159,6 +173,9 @@ private Q_SLOTS:
         QTest::newRow("5m chosen while running") << "press tick:10 choose:5"
                                                  << "05:00" << 0.0 << "Focus"
                                                  << "5";
+        QTest::newRow("5m chosen by a screen reader while running") << "press tick:10 assist:5"
+                                                                    << "05:00" << 0.0 << "Focus"
+                                                                    << "5";
         QTest::newRow("45m, 4 s in") << "choose:45 refresh press tick:4"
                                      << "44:56" << 4.0 / 2700 << "Pause"
                                      << "45";
@@ -176,6 +193,7 @@ private Q_SLOTS:
         Fixture f;
         f.run(script + QStringLiteral(" refresh"));
         QCOMPARE(f.time(), time);
+        QCOMPARE(f.spokenTime(), QStringLiteral("Time left ") + time);
         QVERIFY2(qAbs(f.fraction() - fraction) < 1e-9, qPrintable(QString::number(f.fraction())));
         QCOMPARE(f.primary(), primary);
         QCOMPARE(f.selected(), selected);

@@ -24,6 +24,7 @@
 #include "notes/views/rich_text_editor.h"
 #include "notes_builders.h"
 #include "quorvel/toolkit/plugins.h"
+#include "screen_reader.h"
 #include "tab_cycle.h"
 #include "themed_root.h"
 
@@ -86,7 +87,8 @@ struct Fixture {
         }
     }
 
-    // '|'-separated steps: type:TEXT, click:OBJECT, heading:N (the heading choice),
+    // '|'-separated steps: type:TEXT, click:OBJECT, assist:OBJECT (a screen reader's action on
+    // it), heading:N (the heading choice),
     // key:SEQUENCE (e.g. "Shift+Home"), link:ADDRESS (the link button and its prompt).
     void run(const QString &script)
     {
@@ -97,6 +99,8 @@ struct Fixture {
                 type(arg);
             } else if (name == QLatin1String("click")) {
                 click(qPrintable(arg));
+            } else if (name == QLatin1String("assist")) {
+                QVERIFY(testing::screenReaderActivates(part<QWidget>(qPrintable(arg))));
             } else if (name == QLatin1String("heading")) {
                 auto *choice = part<QComboBox>("notesHeading");
                 choice->setCurrentIndex(arg.toInt());
@@ -229,6 +233,14 @@ private Q_SLOTS:
             R"([{"insert":"a"},{"insert":"\n","attributes":{"block":"ul"}},{"insert":"b"},)"
             R"({"insert":"\n","attributes":{"block":"ul"}}])",
             "* a\n* b");
+        row("bulleted list from a screen reader", "assist:notesBulletedList|type:a\nb",
+            R"([{"insert":"a"},{"insert":"\n","attributes":{"block":"ul"}},{"insert":"b"},)"
+            R"({"insert":"\n","attributes":{"block":"ul"}}])",
+            "* a\n* b");
+        row("bold on and off from a screen reader", "assist:notesBold|type:a|assist:notesBold|type:b",
+            R"([{"insert":"a","attributes":{"b":true}},{"insert":"b\n"}])", "**a**b");
+        row("quote off from a screen reader", "click:notesQuote|type:said|assist:notesQuote",
+            R"([{"insert":"said\n"}])", "said");
         row("checklist, ticked by keyboard", "click:notesChecklist|type:a|key:Ctrl+Return",
             R"([{"insert":"a"},{"insert":"\n","attributes":{"block":"cl","checked":true}}])", "- [x] a");
         row("code block", "click:notesCodeBlock|type:x = 1",
