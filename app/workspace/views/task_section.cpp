@@ -173,7 +173,9 @@ void TaskSection::chainRows()
     // notes: left alone, Tab would go from "Add task" to "Add blocker" before the tasks between
     // them. Each row's controls follow this section's button, in row order, in their own order.
     QHash<TaskRow *, QList<QWidget *>> parts;
-    for (QWidget *w = m_list->nextInFocusChain(); w != m_list; w = w->nextInFocusChain()) {
+    // From the button, which comes before every row: a row's parts made later (its notes
+    // panel) sit further round the chain than the parts made with it, and stay after them.
+    for (QWidget *w = m_add->nextInFocusChain(); w != m_add; w = w->nextInFocusChain()) {
         if (!(w->focusPolicy() & Qt::TabFocus) || !m_list->isAncestorOf(w))
             continue;
         QWidget *up = w;
