@@ -69,7 +69,9 @@ ColorScheme generateScheme(const QColor &seed, const QColor &surface, Brightness
     s.onErrorContainer = pick(p.error, 10, 90);
 
     s.surface = surface.toRgb();
-    s.onSurface = pick(p.neutral, 10, 90);
+    // Darker than the usual 10 in light: support's version caption draws it at 60 % on the
+    // lowest surface container and must still read.
+    s.onSurface = pick(p.neutral, 6, 90);
     // Darker than the usual 30 in light: section titles draw it at 72 % and must still
     // read on the high surface container.
     s.onSurfaceVariant = pick(p.neutralVariant, 22, 80);

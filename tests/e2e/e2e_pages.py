@@ -106,9 +106,28 @@ def accent_shown_at(box, colour):
     return colour.lower() in colours
 
 
+# The accent text colour of the light theme: the toolbar's folder icon and the check mark.
+GRAPHITE_ACCENT = "#5E5E5E"
+SAGE_ACCENT = "#4F6357"
+
+
+def toolbar_folder_box(app):
+    """The workspace toolbar's folder icon, in the accent colour: the node after the "›"."""
+    separator = a11y.wait_find(app, role="label", name="\u203a")
+    folder = separator.parent.getChildAtIndex(separator.getIndexInParent() + 1)
+    return a11y.settled_extents(folder)
+
+
+def toolbar_accent_is(app, colour, other):
+    box = toolbar_folder_box(app)
+    return a11y.wait_for(lambda: accent_shown_at(box, colour) and not accent_shown_at(box, other), 10,
+                         what=f"the toolbar accent {colour}")
+
+
 def journey():
     # First run: choose Sage and go back.
     process, app, window = start()
+    check("the toolbar shows graphite's accent", toolbar_accent_is(app, GRAPHITE_ACCENT, SAGE_ACCENT))
     sage = open_settings(app, window)
     check("settings open with Ctrl+comma", sage is not None)
     graphite = a11y.wait_find(app, name="Graphite")
@@ -120,15 +139,17 @@ def journey():
     a11y.press(a11y.wait_find(app, name="Back"))
     a11y.gone(app, name="Sage")
     check("back returns to the workspace", a11y.wait_find(app, name="Add task") is not None)
+    check("the toolbar shows sage's accent at once", toolbar_accent_is(app, SAGE_ACCENT, GRAPHITE_ACCENT))
     check("Ctrl+Q quits with status 0", quit_program(process, window) == 0)
 
     # Second run: the stored palette is shown.
     check("the preferences file still holds Sage", stored_theme() == "15")
     process, app, window = start()
+    check("the toolbar shows sage's accent after a restart", toolbar_accent_is(app, SAGE_ACCENT, GRAPHITE_ACCENT))
     sage = open_settings(app, window)
     check("Sage is checked after a restart", a11y.is_checked(sage))
     # The check mark is drawn in sage's accent (light appearance: no desktop portal here).
-    check("the accent is sage's", accent_shown_at(a11y.settled_extents(sage), "#4F6357"))
+    check("the accent is sage's", accent_shown_at(a11y.settled_extents(sage), SAGE_ACCENT))
 
     # Support: the version the host answered, and the e-mail handed to the mail handler.
     a11y.press(a11y.wait_find(app, name="Contact support"))

@@ -109,6 +109,9 @@ FocusSheet::FocusSheet(QWidget *anchor, PomodoroTimer &timer, const ThemeProvide
     layout->addSpacing(8);
     layout->addLayout(choices);
 
+    // Tab follows the card from the top: Close, the controls, then the lengths.
+    QWidget::setTabOrder(close, m_primary);
+    QWidget::setTabOrder(m_primary, m_stop);
     setInitialFocus(m_primary);
     connect(&theme, &ThemeProvider::changed, this, &FocusSheet::retintPrimary);
     // Gone with the workspace: nothing left to show.

@@ -124,7 +124,22 @@ MacosNotesSheet::MacosNotesSheet(QWidget *anchor, const QString &notes,
     connect(m_toolbar, &NotesToolbar::linkRequested, this, &MacosNotesSheet::askLink);
 
     m_editor->setNotesDocument(richNotesDocument(richNotes, notes));
+    chainTabOrder(close, cancel, save);
     setInitialFocus(m_editor);
+}
+
+void MacosNotesSheet::chainTabOrder(QWidget *close, QWidget *cancel, QWidget *save)
+{
+    // Tab follows the card from the top: Close, the toolbar, the text, the footer. The editor
+    // and its toolbar were made first, so they led the chain.
+    QList<QWidget *> chain{close};
+    for (QWidget *w = m_editor->nextInFocusChain(); w != m_editor; w = w->nextInFocusChain()) {
+        if (m_toolbar->isAncestorOf(w) && (w->focusPolicy() & Qt::TabFocus))
+            chain.append(w);
+    }
+    chain << m_editor << cancel << save;
+    for (qsizetype i = 1; i < chain.size(); ++i)
+        QWidget::setTabOrder(chain[i - 1], chain[i]);
 }
 
 void MacosNotesSheet::save()

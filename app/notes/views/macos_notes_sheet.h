@@ -45,6 +45,7 @@ public:
 
 private:
     void askLink();
+    void chainTabOrder(QWidget *close, QWidget *cancel, QWidget *save);
 
     RichTextEditor *m_editor;
     NotesToolbar *m_toolbar;

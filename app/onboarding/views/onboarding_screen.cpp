@@ -153,6 +153,8 @@ OnboardingScreen::OnboardingScreen(std::function<void()> onGetStarted, const The
     scroll->setWidgetResizable(true);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     scroll->setWidget(page);
+    // No Tab stop of its own: Tab reaches the button, which the scroll area keeps in view.
+    scroll->setFocusPolicy(Qt::NoFocus);
     scroll->viewport()->setAutoFillBackground(false);
     page->setAutoFillBackground(false);
 

@@ -31,6 +31,8 @@ DailyWorkspace::DailyWorkspace(WorkspaceState &state, const ThemeProvider &theme
     setFrameShape(QFrame::NoFrame);
     setWidgetResizable(true);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // No nameless Tab stop: Tab goes to the rows, and the view scrolls to the one with focus.
+    setFocusPolicy(Qt::NoFocus);
 
     auto *page = new QWidget;
     page->setObjectName(QStringLiteral("dayPage"));

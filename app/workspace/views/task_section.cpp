@@ -121,6 +121,7 @@ void TaskSection::setRecords(QList<TasksTableData> records, const std::optional<
     }
     if (!change.isEmpty())
         placeRows();
+    chainRows();
     m_emptyBox->setVisible(m_records.isEmpty());
     m_list->setVisible(!m_records.isEmpty());
 }
@@ -163,6 +164,36 @@ void TaskSection::placeRows()
             m_listLayout->insertWidget(int(i), row);
         }
         row->show();
+    }
+}
+
+void TaskSection::chainRows()
+{
+    // Rows are made after both sections' headers, and a row's notes panel when it first has
+    // notes: left alone, Tab would go from "Add task" to "Add blocker" before the tasks between
+    // them. Each row's controls follow this section's button, in row order, in their own order.
+    QHash<TaskRow *, QList<QWidget *>> parts;
+    // From the button, which comes before every row: a row's parts made later (its notes
+    // panel) sit further round the chain than the parts made with it, and stay after them.
+    for (QWidget *w = m_add->nextInFocusChain(); w != m_add; w = w->nextInFocusChain()) {
+        if (!(w->focusPolicy() & Qt::TabFocus) || !m_list->isAncestorOf(w))
+            continue;
+        QWidget *up = w;
+        while (up->parentWidget() != m_list)
+            up = up->parentWidget();
+        if (auto *row = qobject_cast<TaskRow *>(up))
+            parts[row].append(w);
+    }
+    QWidget *previous = m_add;
+    for (const TasksTableData &record : std::as_const(m_records)) {
+        TaskRow *row = m_rows.value(record.id);
+        if (!row)
+            continue;
+        for (QWidget *w : std::as_const(parts[row])) {
+            if (previous->nextInFocusChain() != w)
+                QWidget::setTabOrder(previous, w);
+            previous = w;
+        }
     }
 }
 

@@ -62,6 +62,7 @@ private:
     TaskRow *makeRow(const TasksTableData &record, bool focusTarget);
     void dropRow(TaskRow *row);
     void placeRows();
+    void chainRows();
     void dragPressed(TaskRow *row, const QPoint &globalPos);
     void dragMoved(TaskRow *row, const QPoint &globalPos);
     void dragReleased(TaskRow *row, const QPoint &globalPos);

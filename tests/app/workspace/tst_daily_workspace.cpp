@@ -71,6 +71,13 @@ TasksTableCompanion blocker(const QString &id, qint64 priority)
     return row(id, today, priority, QStringLiteral("work"), true);
 }
 
+TaskRow *rowOf(QWidget *w)
+{
+    while (w && !qobject_cast<TaskRow *>(w))
+        w = w->parentWidget();
+    return qobject_cast<TaskRow *>(w);
+}
+
 // Presses the handle, moves by steps to `to` (in the view's coordinates) and releases.
 void dragHandle(TaskRow *row, QWidget *view, const QPoint &to)
 {
@@ -374,6 +381,48 @@ private Q_SLOTS:
         QTRY_COMPARE(d.shownIds(d.view->tasksSection()), (QStringList{"a", "c", "b"}));
         QTRY_COMPARE(d.stored(QStringLiteral("b")).priority, 2);
         QCOMPARE(d.stored(QStringLiteral("a")).priority, 0);
+    }
+
+    // Tab reads the day as it is shown: each section's add button, then its rows in order,
+    // each row's controls together with its notes, also for a row added, moved or given notes
+    // after the view was made (rows and notes panels are made after both sections' headers).
+    void tabFollowsTheRows()
+    {
+        DayView d({task("a", 0), task("b", 1), blocker("x", 0)});
+        const auto tabOrder = [&d] {
+            // Add buttons, titles (by row id) and the open-notes buttons, in Tab order.
+            QStringList order;
+            QWidget *w = d.view->tasksSection()->addButton();
+            for (int i = 0; i < 200 && order.size() < 20; ++i, w = w->nextInFocusChain()) {
+                if (w == d.view->blockersSection()->addButton())
+                    order << QStringLiteral("+blocker");
+                else if (w == d.view->tasksSection()->addButton())
+                    order << QStringLiteral("+task");
+                else if (w->objectName() == QLatin1String("titleField"))
+                    order << rowOf(w)->id();
+                else if (w->objectName() == QLatin1String("openNotesButton"))
+                    order << QStringLiteral("notes");
+                if (order.size() > 1 && order.last() == QLatin1String("+task"))
+                    break;
+            }
+            return order;
+        };
+        QCOMPARE(tabOrder(), (QStringList{"+task", "a", "b", "+blocker", "x", "+task"}));
+
+        d.view->tasksSection()->addButton()->click();
+        QTRY_COMPARE(d.view->tasksSection()->rows().size(), 3);
+        const QString added = d.view->tasksSection()->rows().last()->id();
+        QTRY_COMPARE(tabOrder(), (QStringList{"+task", "a", "b", added, "+blocker", "x", "+task"}));
+
+        TaskRow *a = d.row(QStringLiteral("a"));
+        QTest::mouseClick(a->titleField(), Qt::LeftButton);
+        QTRY_VERIFY(a->titleField()->hasFocus());
+        QTest::keyClick(a->titleField(), Qt::Key_Down, Qt::AltModifier);
+        QTRY_COMPARE(tabOrder(), (QStringList{"+task", "b", "a", added, "+blocker", "x", "+task"}));
+
+        d.w.user.nextNotes = RichNotesResult{QStringLiteral("[]"), QStringLiteral("- one")};
+        d.row(QStringLiteral("b"))->notesButton()->click();
+        QTRY_COMPARE(tabOrder(), (QStringList{"+task", "b", "notes", "a", added, "+blocker", "x", "+task"}));
     }
 
     void contextMenuAndDelete()
