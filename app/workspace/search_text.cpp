@@ -1,6 +1,12 @@
 #include "workspace/search_text.h"
 
+#include <string.h>
+
 #include <algorithm>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace quorvel {
 
@@ -59,6 +65,40 @@ void appendLowered(std::string &out, const QString &text)
     }
 }
 
+size_t findBytes(std::string_view hay, std::string_view needle, size_t from)
+{
+    if (from >= hay.size() || needle.size() > hay.size() - from)
+        return std::string_view::npos;
+    const char *base = hay.data();
+    const char *p = base + from;
+    const char *end = base + hay.size();
+    const size_t n = needle.size();
+    if (n == 1) {
+        const void *hit = memchr(p, needle[0], size_t(end - p));
+        return hit ? size_t(static_cast<const char *>(hit) - base) : std::string_view::npos;
+    }
+#if defined(__SSE2__)
+    // Candidates are where both the first and the last byte of the needle sit; only those are
+    // compared in full.
+    const __m128i first = _mm_set1_epi8(needle[0]);
+    const __m128i last = _mm_set1_epi8(needle[n - 1]);
+    for (; size_t(end - p) >= n - 1 + 16; p += 16) {
+        const __m128i atFirst = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p));
+        const __m128i atLast = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p + n - 1));
+        unsigned mask = unsigned(
+            _mm_movemask_epi8(_mm_and_si128(_mm_cmpeq_epi8(first, atFirst), _mm_cmpeq_epi8(last, atLast))));
+        while (mask) {
+            const int bit = __builtin_ctz(mask);
+            if (memcmp(p + bit + 1, needle.data() + 1, n - 2) == 0)
+                return size_t(p + bit - base);
+            mask &= mask - 1;
+        }
+    }
+#endif
+    const void *hit = memmem(p, size_t(end - p), needle.data(), n);
+    return hit ? size_t(static_cast<const char *>(hit) - base) : std::string_view::npos;
+}
+
 std::string searchBytes(QStringView loweredQuery)
 {
     std::string bytes;
@@ -83,11 +123,6 @@ SearchText SearchText::of(const TaskList::Day &day)
     }
     text.m_bytes.shrink_to_fit();
     return text;
-}
-
-size_t SearchText::fieldAt(size_t pos) const
-{
-    return size_t(std::upper_bound(m_starts.cbegin(), m_starts.cend(), quint32(pos)) - m_starts.cbegin()) - 1;
 }
 
 } // namespace quorvel

@@ -33,11 +33,9 @@ public:
         return std::string_view(m_bytes).substr(m_starts[k], fieldEnd(k) - m_starts[k]);
     }
 
-    // Where a search looks for the next match: the whole buffer, and the row a position is in.
+    // The whole buffer, and where its fields lie: field 2 * r is row r's title, 2 * r + 1 its
+    // notes. fieldStart(2 * rowCount()) is the end of the buffer.
     std::string_view bytes() const { return m_bytes; }
-    // The field (2 * row + 0 for the title, + 1 for the notes) holding byte `pos`.
-    size_t fieldAt(size_t pos) const;
-    // First byte of field k; fieldStart(2 * rowCount()) is the end of the buffer.
     size_t fieldStart(size_t k) const { return k < m_starts.size() ? m_starts[k] : m_bytes.size(); }
 
     size_t byteSize() const { return m_bytes.capacity() + m_starts.capacity() * sizeof(quint32); }
@@ -52,6 +50,11 @@ private:
 // The query as the buffer holds text, or an empty string when the query cannot be searched
 // there (it is empty, or not valid UTF-16: a lone surrogate may match half of a pair).
 std::string searchBytes(QStringView loweredQuery);
+
+// Position of the first `needle` (not empty) in `hay` at or after `from`, or npos. A memmem
+// that reads 16 bytes a step: most text holds the needle's first byte often, and its first
+// and last byte at the right distance rarely.
+size_t findBytes(std::string_view hay, std::string_view needle, size_t from);
 
 // Appends `text` lowered and encoded as SearchText stores it.
 void appendLowered(std::string &out, const QString &text);

@@ -2,8 +2,6 @@
 
 #include "database/date_key.h"
 
-#include <string.h>
-
 #include <algorithm>
 #include <set>
 
@@ -154,11 +152,14 @@ void TaskIndex::searchDay(qsizetype d, std::string_view query, SearchScope scope
     const qsizetype offset = m_tasks->dayOffset(d);
     const std::string_view bytes = text.bytes();
     size_t from = 0;
-    while (from < bytes.size()) {
-        const void *hit = memmem(bytes.data() + from, bytes.size() - from, query.data(), query.size());
-        if (!hit)
+    size_t field = 0;
+    for (;;) {
+        const size_t hit = findBytes(bytes, query, from);
+        if (hit == std::string_view::npos)
             break;
-        const size_t field = text.fieldAt(size_t(static_cast<const char *>(hit) - bytes.data()));
+        // Hits only move forward, and on a common query they are close together.
+        while (text.fieldStart(field + 1) <= hit)
+            ++field;
         const size_t r = field / 2;
         const bool inNotes = field % 2 == 1;
         if (!inNotes && scope == SearchScope::notes) {

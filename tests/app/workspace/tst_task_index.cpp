@@ -343,6 +343,40 @@ private slots:
         QCOMPARE(index.search(query.toLower(), scope, std::nullopt), expected);
     }
 
+    // The byte search that every full pass runs, against std::string_view::find, around the
+    // 16-byte steps it reads in: matches at each offset of a long text, near misses whose
+    // first and last bytes fit, a needle longer than what is left.
+    void findBytesAgreesWithFind_data()
+    {
+        QTest::addColumn<QByteArray>("hay");
+        QTest::addColumn<QByteArray>("needle");
+        const QByteArray filler(70, 'x');
+        for (int at : {0, 1, 15, 16, 17, 31, 33, 60, 63, 64, 66}) {
+            QByteArray hay = filler;
+            hay.replace(at, 4, "abcd");
+            QTest::addRow("4 bytes at %d", at) << hay << QByteArray("abcd");
+            QTest::addRow("2 bytes at %d", at) << hay << QByteArray("ab");
+        }
+        QTest::newRow("needle at the very end") << (filler + "needle") << QByteArray("needle");
+        QTest::newRow("first and last byte fit, middle does not")
+            << (filler + "abxd" + filler + "abyd") << QByteArray("abcd");
+        QTest::newRow("longer than the text") << QByteArray("abc") << QByteArray("abcd");
+        QTest::newRow("one byte, absent") << filler << QByteArray("y");
+        QTest::newRow("one byte, last") << (filler + "y") << QByteArray("y");
+        QTest::newRow("overlapping") << (filler + "aaaab") << QByteArray("aaab");
+        QTest::newRow("bytes above 0x7f") << (filler + "\xc3\xa9\xff\xc3\xa9") << QByteArray("\xa9\xff\xc3");
+    }
+
+    void findBytesAgreesWithFind()
+    {
+        QFETCH(QByteArray, hay);
+        QFETCH(QByteArray, needle);
+        const std::string_view h(hay.constData(), size_t(hay.size()));
+        const std::string_view n(needle.constData(), size_t(needle.size()));
+        for (size_t from = 0; from <= h.size() + 1; ++from)
+            QCOMPARE(findBytes(h, n, from), from > h.size() ? std::string_view::npos : h.find(n, from));
+    }
+
     // After a write the new list shares all but the written day: only that day is lowered
     // again, and a renamed row is found by its new title, not its old one.
     void aNewListKeepsWhatItShares()
