@@ -82,7 +82,10 @@ void tuneConnection(SqliteDatabase &db)
     db.exec("PRAGMA synchronous = FULL");
     db.exec("PRAGMA temp_store = MEMORY");
     db.exec("PRAGMA cache_size = -65536");
-    db.exec("PRAGMA mmap_size = 1073741824");
+    // No memory map: the first read touches every page of the file once, and mapped pages
+    // count as the process's own memory for as long as the connection lives. Through the
+    // page cache they cost the 64 MB cache at most, and the read was no slower.
+    db.exec("PRAGMA mmap_size = 0");
 }
 
 } // namespace

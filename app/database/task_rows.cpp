@@ -2,6 +2,8 @@
 
 #include "database/sqlite_handle.h"
 
+#include <QHash>
+
 #include <algorithm>
 
 namespace quorvel {
@@ -52,7 +54,14 @@ QString TaskRowReader::shared(QByteArrayView bytes, QByteArray &lastBytes, QStri
     lastBytes = bytes.toByteArray();
     if (lastBytes.isNull())
         lastBytes = QByteArray("");
+    // Days and projects are few, but rows of one come apart in the table (carried copies, other
+    // projects' rows in between): one string for each value, wherever its rows are.
     lastValue = QString::fromUtf8(bytes);
+    const auto known = m_values.constFind(lastValue);
+    if (known != m_values.cend())
+        lastValue = *known;
+    else
+        m_values.insert(lastValue);
     return lastValue;
 }
 
@@ -80,51 +89,75 @@ StoredTaskRow TaskRowReader::read(const SqliteStatement &s)
 void readAllTaskRows(SqliteDatabase &db, QList<QList<TasksTableData>> &days,
                      std::vector<std::vector<qint64>> &rowids)
 {
-    // A plain scan in rowid order, sorted here: SQLite's sorter would copy every record,
-    // notes included, while an index permutation only moves pointers. Ties are already in
-    // rowid order, so a stable sort by day and priority gives the full order.
+    // A plain scan in rowid order, each row going straight into its day: SQLite's sorter would
+    // copy every record, notes included, and a table of all rows sorted afterwards would hold
+    // every record twice at the peak. Rows reach their day in rowid order, so a stable sort
+    // by priority within the day gives the full order.
     const QByteArray sql = QByteArray("SELECT ") + taskColumns + " FROM tasks_table ORDER BY rowid";
     SqliteStatement select = db.prepare(sql.constData());
-    // max(rowid) is a cheap upper bound of the row count for tables that only grow.
-    const qsizetype expected =
-        qsizetype(std::clamp<qint64>(db.queryInteger("SELECT max(rowid) FROM tasks_table"), 0, 8'000'000));
-    std::vector<StoredTaskRow> scanned;
-    scanned.reserve(size_t(expected));
+    struct DayRows {
+        QList<TasksTableData> rows;
+        std::vector<qint64> rowids;
+    };
+    std::vector<DayRows> found;
+    QHash<QString, size_t> dayOf;
     TaskRowReader reader;
-    while (select.step())
-        scanned.push_back(reader.read(select));
-
-    std::vector<quint32> order(scanned.size());
-    for (size_t i = 0; i < order.size(); ++i)
-        order[i] = quint32(i);
-    std::stable_sort(order.begin(), order.end(), [&scanned](quint32 a, quint32 b) {
-        const TasksTableData &x = scanned[a].data;
-        const TasksTableData &y = scanned[b].data;
-        if (!x.dateAssigned.isSharedWith(y.dateAssigned)) {
-            const int days = compareAsSqlite(x.dateAssigned, y.dateAssigned);
-            if (days != 0)
-                return days > 0;
+    size_t last = 0;
+    while (select.step()) {
+        StoredTaskRow row = reader.read(select);
+        // Rows of one day mostly come together, and then share their key.
+        if (found.empty() || !found[last].rows.constLast().dateAssigned.isSharedWith(row.data.dateAssigned)) {
+            auto it = dayOf.constFind(row.data.dateAssigned);
+            if (it == dayOf.cend()) {
+                it = dayOf.insert(row.data.dateAssigned, found.size());
+                found.emplace_back();
+            }
+            last = *it;
         }
-        return x.priority < y.priority;
+        found[last].rowids.push_back(row.rowid);
+        found[last].rows.append(std::move(row.data));
+    }
+    dayOf.clear();
+
+    std::vector<size_t> dayOrder(found.size());
+    for (size_t d = 0; d < dayOrder.size(); ++d)
+        dayOrder[d] = d;
+    std::sort(dayOrder.begin(), dayOrder.end(), [&found](size_t a, size_t b) {
+        return compareAsSqlite(found[a].rows.constFirst().dateAssigned,
+                               found[b].rows.constFirst().dateAssigned) > 0;
     });
 
     days.clear();
     rowids.clear();
-    for (size_t i = 0; i < order.size();) {
-        const QString key = scanned[order[i]].data.dateAssigned;
-        size_t end = i + 1;
-        while (end < order.size() && scanned[order[end]].data.dateAssigned == key)
-            ++end;
-        QList<TasksTableData> day;
-        day.reserve(qsizetype(end - i));
-        std::vector<qint64> dayRowids;
-        dayRowids.reserve(end - i);
-        for (; i < end; ++i) {
-            dayRowids.push_back(scanned[order[i]].rowid);
-            day.append(std::move(scanned[order[i]].data));
+    days.reserve(qsizetype(found.size()));
+    rowids.reserve(found.size());
+    std::vector<quint32> order;
+    for (size_t d : dayOrder) {
+        DayRows &day = found[d];
+        const auto byPriority = [&day](quint32 a, quint32 b) {
+            return day.rows.at(a).priority < day.rows.at(b).priority;
+        };
+        order.resize(size_t(day.rows.size()));
+        for (size_t i = 0; i < order.size(); ++i)
+            order[i] = quint32(i);
+        if (std::is_sorted(order.cbegin(), order.cend(), byPriority)) {
+            day.rows.squeeze();
+            day.rowids.shrink_to_fit();
+        } else {
+            std::stable_sort(order.begin(), order.end(), byPriority);
+            QList<TasksTableData> rows;
+            rows.reserve(day.rows.size());
+            std::vector<qint64> ids;
+            ids.reserve(order.size());
+            for (quint32 i : order) {
+                rows.append(std::move(day.rows[i]));
+                ids.push_back(day.rowids[i]);
+            }
+            day.rows = std::move(rows);
+            day.rowids = std::move(ids);
         }
-        days.append(std::move(day));
-        rowids.push_back(std::move(dayRowids));
+        days.append(std::move(day.rows));
+        rowids.push_back(std::move(day.rowids));
     }
 }
 

@@ -3,6 +3,7 @@
 #include "database/records.h"
 
 #include <QList>
+#include <QSet>
 
 #include <vector>
 
@@ -27,8 +28,8 @@ bool taskRowLess(const QString &dateA, qint64 priorityA, qint64 rowidA, const QS
 // Column list "rowid, id, title, ..., project_id" for the reads below.
 extern const char *const taskColumns;
 
-// Turns result rows (columns as in taskColumns) into records. Repeated day keys and project
-// ids share one string, which keeps large lists compact.
+// Turns result rows (columns as in taskColumns) into records. Equal day keys and project ids
+// share one string, which keeps large lists compact.
 class TaskRowReader final {
 public:
     StoredTaskRow read(const SqliteStatement &statement);
@@ -37,6 +38,7 @@ private:
     QString shared(QByteArrayView bytes, QByteArray &lastBytes, QString &lastValue);
     QByteArray m_createdBytes, m_assignedBytes, m_workedBytes, m_projectBytes;
     QString m_created, m_assigned, m_worked, m_project;
+    QSet<QString> m_values;
 };
 
 // Every row in list order, one list per day, with their rowids in step.

@@ -7,6 +7,35 @@
 
 namespace quorvel {
 
+namespace {
+
+// Whether a row passes the filters, given where the query was found in it.
+bool passes(const TasksTableData &row, bool inTitle, bool inNotes, SearchScope scope,
+            const std::optional<QString> &projectFilter)
+{
+    if (projectFilter && row.projectId != *projectFilter)
+        return false;
+    if (!inTitle && !inNotes)
+        return false;
+    switch (scope) {
+    case SearchScope::everything:
+        return true;
+    case SearchScope::tasks:
+        return !row.isBlocker;
+    case SearchScope::blockers:
+        return row.isBlocker;
+    case SearchScope::completed:
+        return row.isCompleted;
+    case SearchScope::open:
+        return !row.isCompleted;
+    case SearchScope::notes:
+        return inNotes;
+    }
+    return false;
+}
+
+} // namespace
+
 void TaskIndex::rebuild(const TaskList *tasks)
 {
     m_tasks = tasks;
@@ -76,17 +105,9 @@ QList<QDate> TaskIndex::datesOf(const QString &projectId, const QDate &today) co
     return QList<QDate>(dates.begin(), dates.end());
 }
 
-LoweredDay TaskIndex::lower(const TaskList::Day &day)
+SearchText TaskIndex::lower(const TaskList::Day &day)
 {
-    LoweredDay text;
-    text.titles.reserve(size_t(day.size()));
-    text.notes.reserve(size_t(day.size()));
-    for (const TasksTableData &row : day) {
-        // toLower() uses the locale-independent Unicode case mapping.
-        text.titles.push_back(row.title.toLower());
-        text.notes.push_back(row.notes ? row.notes->toLower() : QString());
-    }
-    return text;
+    return SearchText::of(day);
 }
 
 QList<TaskList::Day> TaskIndex::daysToLower() const
@@ -99,20 +120,74 @@ QList<TaskList::Day> TaskIndex::daysToLower() const
     return days;
 }
 
-void TaskIndex::addLowered(const TaskList::Day &day, LoweredDay text)
+void TaskIndex::addLowered(const TaskList::Day &day, SearchText text)
 {
     // A day that has left the list since is simply not found.
     const std::shared_ptr<DayFacts> known = m_byRows.value(day.constData());
-    if (known && !known->lowered && text.titles.size() == size_t(known->rows.size()))
+    if (known && !known->lowered && text.rowCount() == known->rows.size())
         known->lowered = std::move(text);
 }
 
-const LoweredDay &TaskIndex::loweredDay(qsizetype d) const
+size_t TaskIndex::loweredBytes() const
+{
+    size_t bytes = 0;
+    for (const std::shared_ptr<DayFacts> &day : m_days)
+        bytes += day->lowered ? day->lowered->byteSize() : 0;
+    return bytes;
+}
+
+const SearchText &TaskIndex::loweredDay(qsizetype d) const
 {
     DayFacts &day = *m_days[size_t(d)];
     if (!day.lowered)
         day.lowered = lower(day.rows);
     return *day.lowered;
+}
+
+void TaskIndex::searchDay(qsizetype d, std::string_view query, SearchScope scope,
+                          const std::optional<QString> &projectFilter, std::vector<qsizetype> &matches) const
+{
+    const SearchText &text = loweredDay(d);
+    const TaskList::Day &rows = facts(d).rows;
+    const qsizetype offset = m_tasks->dayOffset(d);
+    const std::string_view bytes = text.bytes();
+    size_t from = 0;
+    size_t field = 0;
+    for (;;) {
+        const size_t hit = findBytes(bytes, query, from);
+        if (hit == std::string_view::npos)
+            break;
+        // Hits only move forward, and on a common query they are close together.
+        while (text.fieldStart(field + 1) <= hit)
+            ++field;
+        const size_t r = field / 2;
+        const bool inNotes = field % 2 == 1;
+        if (!inNotes && scope == SearchScope::notes) {
+            // A title match does not count here; the row's notes still may.
+            from = text.fieldStart(field + 1);
+            continue;
+        }
+        // Matches of a row come title first, so a notes match means the title had none.
+        if (passes(rows[qsizetype(r)], !inNotes, inNotes, scope, projectFilter))
+            matches.push_back(offset + qsizetype(r));
+        from = text.fieldStart(2 * r + 2);
+    }
+}
+
+std::vector<qsizetype> TaskIndex::searchPlainly(const QString &query, SearchScope scope,
+                                                const std::optional<QString> &projectFilter) const
+{
+    std::vector<qsizetype> matches;
+    qsizetype i = 0;
+    for (const TasksTableData &row : *m_tasks) {
+        // toLower() uses the locale-independent Unicode case mapping.
+        const bool inTitle = row.title.toLower().contains(query);
+        const bool inNotes = row.notes && row.notes->toLower().contains(query);
+        if (passes(row, inTitle, inNotes, scope, projectFilter))
+            matches.push_back(i);
+        ++i;
+    }
+    return matches;
 }
 
 std::vector<qsizetype> TaskIndex::search(const QString &query, SearchScope scope,
@@ -121,30 +196,11 @@ std::vector<qsizetype> TaskIndex::search(const QString &query, SearchScope scope
     std::vector<qsizetype> matches;
     if (!m_tasks || query.isEmpty())
         return matches;
-    const auto test = [&](const TasksTableData &row, const LoweredDay &text, size_t r) {
-        if (projectFilter && row.projectId != *projectFilter)
-            return false;
-        // Titles are short and usually decide it; notes are looked at only when needed.
-        if (scope == SearchScope::notes)
-            return text.notes[r].contains(query);
-        if (!text.titles[r].contains(query) && !text.notes[r].contains(query))
-            return false;
-        switch (scope) {
-        case SearchScope::everything:
-            return true;
-        case SearchScope::tasks:
-            return !row.isBlocker;
-        case SearchScope::blockers:
-            return row.isBlocker;
-        case SearchScope::completed:
-            return row.isCompleted;
-        case SearchScope::open:
-            return !row.isCompleted;
-        case SearchScope::notes:
-            break;
-        }
-        return false;
-    };
+    const std::string bytes = searchBytes(query);
+    if (bytes.empty()) {
+        m_last.reset();
+        return searchPlainly(query, scope, projectFilter);
+    }
     // Whatever contains the longer query contains the shorter one.
     if (m_last && m_last->scope == scope && m_last->projectFilter == projectFilter &&
         query.contains(m_last->query)) {
@@ -153,20 +209,18 @@ std::vector<qsizetype> TaskIndex::search(const QString &query, SearchScope scope
             while (m_tasks->dayOffset(d + 1) <= i)
                 ++d;
             const qsizetype r = i - m_tasks->dayOffset(d);
-            if (test(m_tasks->day(d)[r], loweredDay(d), size_t(r)))
+            const SearchText &text = loweredDay(d);
+            const bool inTitle =
+                scope != SearchScope::notes && text.field(r, 0).find(bytes) != std::string_view::npos;
+            const bool inNotes = !inTitle && text.field(r, 1).find(bytes) != std::string_view::npos;
+            if (passes(m_tasks->day(d)[r], inTitle, inNotes, scope, projectFilter))
                 matches.push_back(i);
         }
     } else {
         for (qsizetype d = 0; d < m_tasks->dayCount(); ++d) {
-            const DayFacts &day = facts(d);
-            if (projectFilter && !day.projects.contains(*projectFilter))
+            if (projectFilter && !facts(d).projects.contains(*projectFilter))
                 continue;
-            const LoweredDay &text = loweredDay(d);
-            const qsizetype offset = m_tasks->dayOffset(d);
-            for (qsizetype r = 0; r < day.rows.size(); ++r) {
-                if (test(day.rows[r], text, size_t(r)))
-                    matches.push_back(offset + r);
-            }
+            searchDay(d, bytes, scope, projectFilter, matches);
         }
     }
     m_last = LastSearch{query, scope, projectFilter, matches};

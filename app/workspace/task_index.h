@@ -11,14 +11,9 @@
 
 #include "database/task_list.h"
 #include "workspace/search_scope.h"
+#include "workspace/search_text.h"
 
 namespace quorvel {
-
-// Lower-cased title and notes of one day's rows, for search.
-struct LoweredDay {
-    std::vector<QString> titles;
-    std::vector<QString> notes;
-};
 
 // Lookups over the task list, kept per day: a new list after a write shares all but a day or
 // two with the previous one, so what was worked out for the shared days is kept, and a
@@ -35,9 +30,9 @@ public:
     // Days on which the project has rows, plus today, newest first.
     QList<QDate> datesOf(const QString &projectId, const QDate &today) const;
 
-    // Search over every row; `query` trimmed and lower-cased, not empty. Yields row positions
-    // in list order. A query that extends the previous one, with the same filters and list,
-    // looks only at the previous matches: typing a word narrows instead of starting over.
+    // Search over every row; `query` trimmed and lower-cased. Yields row positions in list
+    // order. A query that extends the previous one, with the same filters and list, looks
+    // only at the previous matches: typing a word narrows instead of starting over.
     std::vector<qsizetype> search(const QString &query, SearchScope scope,
                                   const std::optional<QString> &projectFilter) const;
     // The rows at ascending positions, as search() yields them.
@@ -46,8 +41,10 @@ public:
     // Days whose text is not lowered yet. The copies share the rows and may be read on any
     // thread; lower() them there and hand the result back with addLowered().
     QList<TaskList::Day> daysToLower() const;
-    static LoweredDay lower(const TaskList::Day &day);
-    void addLowered(const TaskList::Day &day, LoweredDay text);
+    static SearchText lower(const TaskList::Day &day);
+    void addLowered(const TaskList::Day &day, SearchText text);
+    // Bytes held by the lowered text of the days lowered so far.
+    size_t loweredBytes() const;
 
 private:
     // What is known of one day's rows. Found again after a rebuild by the identity of the
@@ -56,10 +53,15 @@ private:
         TaskList::Day rows;
         QDate date; // invalid when the key does not parse
         QList<QString> projects;
-        std::optional<LoweredDay> lowered;
+        std::optional<SearchText> lowered;
     };
     const DayFacts &facts(qsizetype d) const { return *m_days[size_t(d)]; }
-    const LoweredDay &loweredDay(qsizetype d) const;
+    const SearchText &loweredDay(qsizetype d) const;
+    void searchDay(qsizetype d, std::string_view query, SearchScope scope,
+                   const std::optional<QString> &projectFilter, std::vector<qsizetype> &matches) const;
+    // The matching rule row by row on the records, for queries the buffers cannot answer.
+    std::vector<qsizetype> searchPlainly(const QString &query, SearchScope scope,
+                                         const std::optional<QString> &projectFilter) const;
 
     const TaskList *m_tasks = nullptr;
     std::vector<std::shared_ptr<DayFacts>> m_days;

@@ -117,9 +117,9 @@ void WorkspaceState::lowerInBackground()
     m_lowering = true;
     // A watcher owned by the state, not a continuation: when the state goes first, the
     // watcher goes with it and the pass's result is simply dropped.
-    auto *watcher = new QFutureWatcher<std::vector<LoweredDay>>(this);
+    auto *watcher = new QFutureWatcher<std::vector<SearchText>>(this);
     connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher, days] {
-        std::vector<LoweredDay> lowered = watcher->future().takeResult();
+        std::vector<SearchText> lowered = watcher->future().takeResult();
         watcher->deleteLater();
         for (qsizetype d = 0; d < days.size(); ++d)
             m_index.addLowered(days[d], std::move(lowered[size_t(d)]));
@@ -127,7 +127,7 @@ void WorkspaceState::lowerInBackground()
         lowerInBackground();
     });
     watcher->setFuture(QtConcurrent::run([days] {
-        std::vector<LoweredDay> lowered;
+        std::vector<SearchText> lowered;
         lowered.reserve(size_t(days.size()));
         for (const TaskList::Day &day : days)
             lowered.push_back(TaskIndex::lower(day));

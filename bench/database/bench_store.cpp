@@ -129,7 +129,7 @@ void BM_Floor_RawRead(benchmark::State &state)
 }
 
 // The tight floor: what the store's read does, done plainly. The same connection settings
-// (64 MB cache, 1 GB memory map), the same untimed warm-up (a quick check through the same
+// (64 MB cache, no memory map), the same untimed warm-up (a quick check through the same
 // connection, as the opening runs), a scan in rowid order and a stable sort of positions by
 // day (newest first) and priority; ties keep rowid order. Plain structs of std::string.
 void BM_Floor_RowidScanSorted(benchmark::State &state)
@@ -140,7 +140,7 @@ void BM_Floor_RowidScanSorted(benchmark::State &state)
         sqlite3 *db = nullptr;
         sqlite3_open_v2(file.path.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr);
         for (const char *pragma : {"PRAGMA temp_store = MEMORY", "PRAGMA cache_size = -65536",
-                                   "PRAGMA mmap_size = 1073741824", "PRAGMA quick_check(1)"})
+                                   "PRAGMA mmap_size = 0", "PRAGMA quick_check(1)"})
             sqlite3_exec(db, pragma, nullptr, nullptr, nullptr);
         state.ResumeTiming();
         sqlite3_stmt *s = nullptr;

@@ -18,6 +18,8 @@
 #include <QCoro/QCoroFuture>
 #include <QCoro/QCoroTask>
 
+#include <string.h>
+
 #include <memory>
 #include <set>
 #include <unordered_map>
@@ -284,6 +286,34 @@ void BM_Floor_SearchPreLowered(benchmark::State &state)
     }
 }
 
+// The tight floor of a keystroke: every title and note lowered beforehand into one contiguous
+// UTF-8 buffer, and one memmem pass that counts the matches (no rows, no filters).
+void BM_Floor_SearchOneBuffer(benchmark::State &state)
+{
+    Fixture &f = fixtureFor(sizeFromArg(state));
+    std::string buffer;
+    for (const TasksTableData &row : f.state->tasks()) {
+        buffer += row.title.toLower().toUtf8().toStdString();
+        buffer += '\n';
+        buffer += row.notes.value_or(QString()).toLower().toUtf8().toStdString();
+        buffer += '\n';
+    }
+    const std::string query = "billing";
+    qsizetype hits = 0;
+    for (auto _ : state) {
+        hits = 0;
+        const char *p = buffer.data();
+        const char *end = p + buffer.size();
+        while (const void *hit = memmem(p, size_t(end - p), query.data(), query.size())) {
+            ++hits;
+            p = static_cast<const char *>(hit) + query.size();
+        }
+        benchmark::DoNotOptimize(hits);
+    }
+    state.counters["hits"] = double(hits);
+    state.counters["buffer_mb"] = double(buffer.size()) / 1e6;
+}
+
 // Ours, worst case: every keystroke needs a full pass (the new text does not extend the old).
 void BM_SearchKeystroke_Full(benchmark::State &state)
 {
@@ -364,8 +394,8 @@ void BM_SearchFirstAfterBackgroundLowering(benchmark::State &state)
         index.rebuild(&tasks);
         // On a pool thread, as the workspace does: where the strings are allocated matters.
         const QList<TaskList::Day> days = index.daysToLower();
-        std::vector<LoweredDay> lowered = QtConcurrent::run([days] {
-                                              std::vector<LoweredDay> out;
+        std::vector<SearchText> lowered = QtConcurrent::run([days] {
+                                              std::vector<SearchText> out;
                                               for (const TaskList::Day &day : days)
                                                   out.push_back(TaskIndex::lower(day));
                                               return out;
@@ -377,6 +407,78 @@ void BM_SearchFirstAfterBackgroundLowering(benchmark::State &state)
             index.search(QStringLiteral("billing"), SearchScope::everything, std::nullopt);
         const TaskSelection results(tasks, QList<qsizetype>(matches.cbegin(), matches.cend()));
         benchmark::DoNotOptimize(results.size());
+    }
+}
+
+// Ours, one letter: "e" is in most rows, so nearly every row is a result. Alternates with
+// "a" so that each keystroke is a full pass.
+void BM_SearchKeystroke_OneLetter(benchmark::State &state)
+{
+    Fixture &f = fixtureFor(sizeFromArg(state));
+    bool flip = false;
+    qsizetype results = 0;
+    for (auto _ : state) {
+        f.state->setSearchText(flip ? QStringLiteral("e") : QStringLiteral("a"));
+        flip = !flip;
+        results = f.state->searchResults().size();
+        benchmark::DoNotOptimize(results);
+    }
+    state.counters["results"] = double(results);
+    f.state->setSearchText(QString());
+}
+
+// Building the search text of the whole history, as the pool thread does once per run
+// (here on this thread). Floor: the same titles and notes copied into one buffer as UTF-8,
+// without lowering or row offsets.
+void BM_Floor_CopyTextOnce(benchmark::State &state)
+{
+    Fixture &f = fixtureFor(sizeFromArg(state));
+    const TaskList tasks = f.state->tasks();
+    for (auto _ : state) {
+        std::string buffer;
+        for (const TasksTableData &row : tasks) {
+            buffer += row.title.toUtf8().toStdString();
+            if (row.notes)
+                buffer += row.notes->toUtf8().toStdString();
+        }
+        benchmark::DoNotOptimize(buffer);
+    }
+}
+
+void BM_SearchTextBuild(benchmark::State &state)
+{
+    Fixture &f = fixtureFor(sizeFromArg(state));
+    const TaskList tasks = f.state->tasks();
+    size_t bytes = 0;
+    for (auto _ : state) {
+        TaskIndex index;
+        index.rebuild(&tasks);
+        for (const TaskList::Day &day : index.daysToLower())
+            index.addLowered(day, TaskIndex::lower(day));
+        bytes = index.loweredBytes();
+        benchmark::DoNotOptimize(bytes);
+    }
+    state.counters["search_text_mb"] = double(bytes) / 1e6;
+}
+
+// Keeping the search text up to date after a write: the index rebuilt for a list that differs
+// in one day, and that day lowered again (the rest is kept).
+void BM_SearchTextUpdate(benchmark::State &state)
+{
+    Fixture &f = fixtureFor(sizeFromArg(state));
+    const TaskList before = f.state->tasks();
+    TaskList after = before;
+    after.replace(0, after.at(0).copyWith(QStringLiteral("renamed")));
+    TaskIndex index;
+    index.rebuild(&before);
+    for (const TaskList::Day &day : index.daysToLower())
+        index.addLowered(day, TaskIndex::lower(day));
+    bool flip = false;
+    for (auto _ : state) {
+        index.rebuild(flip ? &before : &after);
+        flip = !flip;
+        for (const TaskList::Day &day : index.daysToLower())
+            index.addLowered(day, TaskIndex::lower(day));
     }
 }
 
@@ -398,11 +500,16 @@ BENCHMARK(BM_Derive_FreshIndex)->Apply(sizes);
 BENCHMARK(BM_ReloadDerive)->Apply(sizes);
 BENCHMARK(BM_Cycle_ToggleReloadDerive)->Apply(sizes)->Iterations(20);
 BENCHMARK(BM_Floor_SearchPreLowered)->Apply(sizes);
+BENCHMARK(BM_Floor_SearchOneBuffer)->Apply(sizes);
 BENCHMARK(BM_SearchKeystroke_Full)->Apply(sizes);
+BENCHMARK(BM_SearchKeystroke_OneLetter)->Apply(sizes);
 BENCHMARK(BM_SearchKeystroke_Typing)->Apply(sizes);
 BENCHMARK(BM_SearchFirstAfterReload)->Apply(sizes)->Iterations(20);
 BENCHMARK(BM_SearchFirstEver)->Apply(sizes)->Iterations(5);
 BENCHMARK(BM_SearchFirstAfterBackgroundLowering)->Apply(sizes)->Iterations(5);
+BENCHMARK(BM_Floor_CopyTextOnce)->Apply(sizes)->Iterations(3);
+BENCHMARK(BM_SearchTextBuild)->Apply(sizes)->Iterations(3);
+BENCHMARK(BM_SearchTextUpdate)->Apply(sizes);
 
 int main(int argc, char **argv)
 {

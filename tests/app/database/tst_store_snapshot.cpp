@@ -216,6 +216,36 @@ private slots:
         QVERIFY(last.isOrdered());
     }
 
+    // A long history is held compactly: rows with equal day keys or project ids share one
+    // string, also when other days' and projects' rows lie between them in the table.
+    void aFirstReadSharesEqualKeysAndProjects()
+    {
+        StoreFixture f;
+        int n = 0;
+        for (int round = 0; round < 3; ++round) {
+            for (const char *day : {"2025-03-01", "2025-03-02"}) {
+                for (const char *project : {"work", "side"})
+                    await(
+                        f.store->createTask(newTask(QStringLiteral("t%1").arg(++n), QString::fromLatin1(day),
+                                                    2 - round, QString::fromLatin1(project))));
+            }
+        }
+        const TaskList list = await<TaskList>(f.store->getAllTasks());
+        QCOMPARE(list.size(), 12);
+        QCOMPARE(list.dayCount(), 2);
+        QHash<QString, QString> firstOf;
+        for (const TasksTableData &row : list) {
+            QVERIFY(row.dateAssigned.isSharedWith(
+                list.day(list.findDay(row.dateAssigned)).constFirst().dateAssigned));
+            if (!firstOf.contains(row.projectId))
+                firstOf.insert(row.projectId, row.projectId);
+            QVERIFY2(row.projectId.isSharedWith(firstOf.value(row.projectId)), qPrintable(row.id));
+        }
+        // Priorities were given in falling order of rowid: each day is still ascending.
+        QCOMPARE(list.day(0).constFirst().priority, 0);
+        QCOMPARE(list.day(0).constLast().priority, 2);
+    }
+
 private:
     static bool onlyWholeDays(const TaskList &list)
     {
