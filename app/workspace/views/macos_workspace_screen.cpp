@@ -41,6 +41,7 @@ MacosWorkspaceScreen::MacosWorkspaceScreen(const toolkit::PluginRegistry &platfo
 {
     setObjectName(QStringLiteral("workspaceScreen"));
     m_user->setTimer(m_state->pomodoro());
+    m_user->setWorkspace(*m_state);
     setSurfaceRole(this, SurfaceRole::surface);
     const ThemeProvider &theme = *m_settingsPage.theme;
 
