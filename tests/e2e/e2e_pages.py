@@ -5,8 +5,10 @@ shows the host's version and hands the support e-mail to the desktop's mail hand
     e2e_pages.py QUORVEL SUPPORT_ADDRESS VERSION   (inside e2e_pages.sh)
 """
 
+import datetime
 import os
 import pathlib
+import re
 import subprocess
 import sys
 
@@ -150,6 +152,17 @@ def journey():
     check("Sage is checked after a restart", a11y.is_checked(sage))
     # The check mark is drawn in sage's accent (light appearance: no desktop portal here).
     check("the accent is sage's", accent_shown_at(a11y.settled_extents(sage), SAGE_ACCENT))
+
+    # Backups: the day's copy, made after the first run's first load, is named on the page;
+    # "Back up now" writes and verifies it again.
+    copy = home / ".local/share/Quorvel/Quorvel/backups" / f"tasks-{datetime.date.today().isoformat()}.sqlite"
+    check("the day's copy was made", a11y.wait_for(lambda: copy.exists(), 20, what=str(copy)))
+    check("the page names the newest copy", a11y.wait_find(app, name=re.compile(r"^Last backup: ")) is not None)
+    before = copy.stat().st_ino
+    a11y.press(a11y.wait_find(app, name="Back up now"))
+    done = a11y.wait_find(app, name=re.compile(r"^(Backed up and verified: |The backup failed: )"), timeout=30)
+    check("Back up now reports a verified copy", done.name.startswith("Backed up and verified: "))
+    check("the copy was written anew", copy.exists() and copy.stat().st_ino != before)
 
     # Support: the version the host answered, and the e-mail handed to the mail handler.
     a11y.press(a11y.wait_find(app, name="Contact support"))

@@ -63,7 +63,8 @@ QString rowName(const QString &displayName)
 
 } // namespace
 
-MacosSettingsScreen::MacosSettingsScreen(SettingsPageServices services, PageHost &pages, QWidget *parent)
+MacosSettingsScreen::MacosSettingsScreen(SettingsPageServices services, PageHost &pages,
+                                         const SectionFactory &extraSection, QWidget *parent)
     : QWidget(parent)
     , m_services(std::move(services))
     , m_pages(pages)
@@ -86,6 +87,10 @@ MacosSettingsScreen::MacosSettingsScreen(SettingsPageServices services, PageHost
     sections->addWidget(divider(column));
     sections->addWidget(buildNotifications(column));
     sections->addWidget(divider(column));
+    if (extraSection) {
+        sections->addWidget(extraSection(column));
+        sections->addWidget(divider(column));
+    }
     sections->addWidget(buildHelp(column));
 
     auto *centre = new QHBoxLayout;

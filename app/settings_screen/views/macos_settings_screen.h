@@ -2,6 +2,7 @@
 
 #include <QWidget>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -36,15 +37,19 @@ struct SettingsPageServices {
     std::shared_ptr<toolkit::UrlOpener> urls;
 };
 
-// The settings page: the accent palette, the app's notifications switch and the way to
-// support. It stores nothing itself: the palette goes through the SettingsProvider, the
-// switch through the NotificationService.
+// The settings page: the accent palette, the app's notifications switch, the section the
+// opener adds (the workspace's backups) and the way to support. It stores nothing itself:
+// the palette goes through the SettingsProvider, the switch through the NotificationService.
 class MacosSettingsScreen final : public QWidget {
     Q_OBJECT
 public:
     static constexpr int maxColumnWidth = 680;
 
-    MacosSettingsScreen(SettingsPageServices services, PageHost &pages, QWidget *parent = nullptr);
+    // `extraSection`, when given, makes a section shown before "Help" (made in place, so Tab
+    // reaches it in the page's order).
+    using SectionFactory = std::function<QWidget *(QWidget *parent)>;
+    MacosSettingsScreen(SettingsPageServices services, PageHost &pages,
+                        const SectionFactory &extraSection = {}, QWidget *parent = nullptr);
 
     const NotificationSettings &notificationSettings() const { return *m_notifications; }
 

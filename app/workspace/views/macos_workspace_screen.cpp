@@ -1,6 +1,8 @@
 #include "workspace/views/macos_workspace_screen.h"
 
+#include <QClipboard>
 #include <QFrame>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
@@ -10,6 +12,7 @@
 #include "ui/after_first_paint.h"
 #include "ui/message_bar_stack.h"
 #include "ui/style.h"
+#include "workspace/standup_message.h"
 #include "workspace/views/date_sidebar.h"
 #include "workspace/views/focus_button.h"
 #include "workspace/views/main_area.h"
@@ -38,6 +41,7 @@ MacosWorkspaceScreen::MacosWorkspaceScreen(const toolkit::PluginRegistry &platfo
 {
     setObjectName(QStringLiteral("workspaceScreen"));
     m_user->setTimer(m_state->pomodoro());
+    m_user->setWorkspace(*m_state);
     setSurfaceRole(this, SurfaceRole::surface);
     const ThemeProvider &theme = *m_settingsPage.theme;
 
@@ -69,6 +73,8 @@ MacosWorkspaceScreen::MacosWorkspaceScreen(const toolkit::PluginRegistry &platfo
     });
 
     m_shortcuts = new WorkspaceShortcuts(*this, *m_state, [this] { return overlayOpen(); });
+    connect(m_toolbar, &WorkspaceToolbar::standupRequested, this, &MacosWorkspaceScreen::copyStandup);
+    connect(m_shortcuts, &WorkspaceShortcuts::standupRequested, this, &MacosWorkspaceScreen::copyStandup);
     m_bars->raise();
     m_state->watchSystemResume(platform.systemResumePtr());
 
@@ -93,6 +99,20 @@ DateSidebar *MacosWorkspaceScreen::sidebar() const
 bool MacosWorkspaceScreen::overlayOpen() const
 {
     return m_user->overlayOpen();
+}
+
+void MacosWorkspaceScreen::copyStandup()
+{
+    // Before the first load there is nothing to tell yet, and "- nothing" would be wrong.
+    if (m_state->isLoading())
+        return;
+    const QString text =
+        standupMessage(m_state->tasks(), m_state->selectedProjectId(), m_state->selectedDate().date());
+    // text/plain; the window system keeps asking us for it while the window is hidden.
+    QGuiApplication::clipboard()->setText(text, QClipboard::Clipboard);
+    if (m_standupBar)
+        m_standupBar->dismiss();
+    m_standupBar = m_bars->showMessage(QStringLiteral("Standup copied"), QString(), {});
 }
 
 void MacosWorkspaceScreen::chainSidebar(DateSidebar *sidebar)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QPointer>
 #include <QWidget>
 
 #include <memory>
@@ -10,6 +11,7 @@ namespace quorvel {
 
 class DateSidebar;
 class MainArea;
+class MessageBar;
 class MessageBarStack;
 class NotificationService;
 class PageHost;
@@ -45,6 +47,9 @@ public:
     WorkspaceShortcuts *shortcuts() const { return m_shortcuts; }
     // A dialog or sheet is open over the workspace.
     bool overlayOpen() const;
+    // Puts the selected project's standup message for the shown day on the clipboard and
+    // says so in a message bar. Nothing while the tasks are still loading.
+    void copyStandup();
 
 private:
     void chainSidebar(DateSidebar *sidebar);
@@ -58,6 +63,8 @@ private:
     SidebarArea *m_sidebarArea = nullptr;
     MainArea *m_mainArea = nullptr;
     WorkspaceShortcuts *m_shortcuts = nullptr;
+    // The last "Standup copied" bar: copying again replaces it rather than stacking another.
+    QPointer<MessageBar> m_standupBar;
 };
 
 } // namespace quorvel

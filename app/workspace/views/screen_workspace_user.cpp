@@ -10,6 +10,7 @@
 #include "notes/views/macos_notes_sheet.h"
 #include "ui/message_bar_stack.h"
 #include "ui/page_host.h"
+#include "workspace/views/backups_section.h"
 #include "workspace/views/new_project_dialog.h"
 
 namespace quorvel {
@@ -86,7 +87,13 @@ void ScreenWorkspaceUser::openAnalytics(const TaskList &tasks, const QList<Focus
 
 void ScreenWorkspaceUser::openSettings()
 {
-    m_pages.pushPage(new MacosSettingsScreen(m_settingsPage, m_pages));
+    MacosSettingsScreen::SectionFactory backups;
+    if (m_workspace) {
+        backups = [workspace = m_workspace.data(), theme = m_settingsPage.theme](QWidget *parent) {
+            return new BackupsSection(*workspace, *theme, parent);
+        };
+    }
+    m_pages.pushPage(new MacosSettingsScreen(m_settingsPage, m_pages, backups));
 }
 
 } // namespace quorvel

@@ -9,6 +9,7 @@
 #include "focus/views/focus_notifications_dialog.h"
 #include "services/views/notification_offer_dialog.h"
 #include "settings_screen/views/macos_settings_screen.h"
+#include "workspace/workspace_state.h"
 #include "workspace/workspace_user.h"
 
 class QWidget;
@@ -28,6 +29,8 @@ public:
                         const SettingsPageServices &settingsPage, std::shared_ptr<toolkit::Clock> clock);
     // The focus sheet shows this timer; the workspace that owns it is built after this object.
     void setTimer(PomodoroTimer &timer) { m_timer = &timer; }
+    // The settings page's backups go through this workspace, built after this object too.
+    void setWorkspace(WorkspaceState &workspace) { m_workspace = &workspace; }
 
     QCoro::Task<std::optional<QString>> askProjectName() override;
     QCoro::Task<std::optional<RichNotesResult>> editNotes(QString notes,
@@ -54,6 +57,7 @@ private:
     const SettingsPageServices &m_settingsPage;
     std::shared_ptr<toolkit::Clock> m_clock;
     QPointer<PomodoroTimer> m_timer;
+    QPointer<WorkspaceState> m_workspace;
     DialogNotificationOfferAsker m_offer;
     DialogFocusPromptAsker m_focusPrompt;
     QList<QPointer<QWidget>> m_overlays;

@@ -24,6 +24,7 @@ WorkspaceShortcuts::WorkspaceShortcuts(QWidget &screen, WorkspaceState &state, s
     });
     m_search = make(QKeySequence(Qt::CTRL | Qt::Key_F), [this] { m_state.showSearch(); });
     m_settings = make(QKeySequence(Qt::CTRL | Qt::Key_Comma), [this] { m_state.openSettings(); });
+    m_standup = make(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C), [this] { Q_EMIT standupRequested(); });
 }
 
 QShortcut *WorkspaceShortcuts::make(const QKeySequence &keys, std::function<void()> run)

@@ -137,6 +137,10 @@ WorkspaceToolbar::WorkspaceToolbar(WorkspaceState &state, const ThemeProvider &t
     analytics->setObjectName(QStringLiteral("analyticsButton"));
     connect(analytics, &IconButton::clicked, this, [this] { m_state.showAnalytics(); });
     row->addWidget(analytics);
+    m_standup = new IconButton(QStringLiteral("content_copy"), QStringLiteral("Copy standup"), theme, this);
+    m_standup->setObjectName(QStringLiteral("copyStandupButton"));
+    connect(m_standup, &IconButton::clicked, this, &WorkspaceToolbar::standupRequested);
+    row->addWidget(m_standup);
     row->addSpacing(4);
     auto *rule = new VerticalRule(theme, this);
     rule->setObjectName(QStringLiteral("toolbarRule"));

@@ -17,7 +17,7 @@ class ThemeProvider;
 class WorkspaceState;
 
 // The bar across the top of the workspace, 50 high: sidebar button, "Quorvel" › project,
-// then search, filter, analytics and focus. It reads the workspace state and changes it only
+// then search, filter, analytics, copy standup and focus. It reads the workspace state and changes it only
 // through its operations; the Focus button redraws on its own.
 class WorkspaceToolbar final : public QWidget {
     Q_OBJECT
@@ -32,6 +32,7 @@ public:
     IconButton *searchButton() const { return m_searchButton; }
     FilterButton *filterButton() const { return m_filter; }
     FocusButton *focusButton() const { return m_focus; }
+    IconButton *standupButton() const { return m_standup; }
     IconButton *sidebarButton() const { return m_sidebarButton; }
     QLabel *projectName() const { return m_projectName; }
 
@@ -41,6 +42,8 @@ public:
 Q_SIGNALS:
     // Down pressed in the search field.
     void resultsWanted();
+    // "Copy standup" pressed; the screen owns the clipboard and the message bars.
+    void standupRequested();
 
 protected:
     void paintEvent(QPaintEvent *event) override;
@@ -59,6 +62,7 @@ private:
     IconButton *m_searchButton;
     SearchField *m_searchField;
     FilterButton *m_filter;
+    IconButton *m_standup;
     FocusButton *m_focus;
     QPointer<QVariantAnimation> m_searchSwitch;
 };

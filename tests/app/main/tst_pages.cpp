@@ -29,6 +29,8 @@ struct Run {
     explicit Run(const QTemporaryDir &home)
     {
         const QString documents = home.path();
+        // The daily copies stay in the test's folder, away from the user's.
+        qputenv("XDG_DATA_HOME", home.filePath(QStringLiteral("data")).toLocal8Bit());
         plugins.registerDocumentsFolder(
             [documents] { return std::make_shared<testing::PathFolder>(documents); });
         const QString file = home.filePath(QStringLiteral("Quorvel.conf"));

@@ -50,6 +50,10 @@ class ScreenFixture {
 public:
     explicit ScreenFixture(const QString &nowIso = QStringLiteral("2025-03-05T09:30:00"))
     {
+        // The screen keeps its daily copies in the user's data folder: this one, not the
+        // person's running the tests (a test's copy would stand for their day, and the
+        // rotation on a test's date would remove their copies).
+        qputenv("XDG_DATA_HOME", dir.filePath(QStringLiteral("data")).toLocal8Bit());
         clock->set(at(nowIso));
         preferences->setBool(PreferenceKeys::notificationOnboardingAsked, true);
         preferences->setBool(PreferenceKeys::notificationsEnabled, false);
@@ -142,6 +146,9 @@ public:
 
     // What the screen's store holds now.
     QList<TasksTableData> stored() const { return await(screen->state().database().getAllTasks()).toList(); }
+
+    // Where the screen's daily copies go.
+    QString backupFolder() const { return dir.filePath(QStringLiteral("data/Quorvel/Quorvel/backups")); }
 
     template<class T> T *find(const QString &name) const { return root.widget.findChild<T *>(name); }
 
