@@ -12,6 +12,7 @@ endfunction()
 # quorvel_add_test(name SOURCES a.cpp b.cpp LIBS x y LABELS unit [DBUS] [ENV K=V ...])
 # DBUS runs the test inside a private session bus; tests never touch the user's bus.
 # Animations are off (QUORVEL_REDUCED_MOTION): a test that wants one turns Motion on itself.
+# Each test has a data folder of its own: daily backups never land among the user's.
 function(quorvel_add_test name)
   cmake_parse_arguments(T "DBUS" "TIMEOUT" "SOURCES;LIBS;LABELS;ENV" ${ARGN})
   add_executable(${name} ${T_SOURCES})
@@ -32,5 +33,5 @@ function(quorvel_add_test name)
     LABELS "${T_LABELS}"
     TIMEOUT ${T_TIMEOUT}
     ENVIRONMENT
-      "QT_QPA_PLATFORM=offscreen;CANBERRA_DRIVER=null;QT_LOGGING_RULES=qt.qpa.*=false;QUORVEL_REDUCED_MOTION=1;${T_ENV}")
+      "QT_QPA_PLATFORM=offscreen;CANBERRA_DRIVER=null;QT_LOGGING_RULES=qt.qpa.*=false;QUORVEL_REDUCED_MOTION=1;XDG_DATA_HOME=${CMAKE_CURRENT_BINARY_DIR}/${name}.data;${T_ENV}")
 endfunction()
