@@ -78,13 +78,18 @@ class Program:
 
     def __init__(self, quorvel, day=None, speed=None):
         command = [quorvel]
+        environment = dict(os.environ)
         if day is not None:
             start = f"@{day}" + (f" x{speed}" if speed else "")
             command = ["faketime", "-f", start] + command
+            # faketime preloads its library ahead of everything; a sanitizer build then
+            # refuses to start unless told that its runtime need not come first.
+            sanitizer = environment.get("ASAN_OPTIONS", "")
+            environment["ASAN_OPTIONS"] = (sanitizer + ":" if sanitizer else "") + "verify_asan_link_order=0"
         log = open(LOG, "a")
         log.write(f"--- {' '.join(command)}\n")
         log.flush()
-        self.process = subprocess.Popen(command, stdout=log, stderr=subprocess.STDOUT)
+        self.process = subprocess.Popen(command, stdout=log, stderr=subprocess.STDOUT, env=environment)
         started.append(self.process)
         self.app = a11y.wait_for(
             lambda: self.running() and a11y.application("Quorvel", 0.5), 60, what="Quorvel on the bus"

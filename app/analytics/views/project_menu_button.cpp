@@ -56,7 +56,8 @@ bool ProjectMenuButton::eventFilter(QObject *watched, QEvent *event)
 {
     // A press outside the open menu closes it; when it falls on this button, the press
     // replayed to the button afterwards must not open the menu again.
-    if (watched == m_menu && event->type() == QEvent::MouseButtonPress) {
+    // The type first: a menu being destroyed still sends events, and comparing reads it as a QMenu.
+    if (event->type() == QEvent::MouseButtonPress && watched == m_menu) {
         const auto *press = static_cast<QMouseEvent *>(event);
         const QPoint global = press->globalPosition().toPoint();
         if (!m_menu->rect().contains(m_menu->mapFromGlobal(global)) && rect().contains(mapFromGlobal(global)))

@@ -110,7 +110,8 @@ void FilterButton::openMenu()
 
 bool FilterButton::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == m_menu && event->type() == QEvent::MouseButtonPress) {
+    // The type first: a menu being destroyed still sends events, and comparing reads it as a QMenu.
+    if (event->type() == QEvent::MouseButtonPress && watched == m_menu) {
         const auto *press = static_cast<QMouseEvent *>(event);
         const QPoint at = press->globalPosition().toPoint();
         if (!m_menu->rect().contains(m_menu->mapFromGlobal(at)) && rect().contains(mapFromGlobal(at))) {
