@@ -5,7 +5,6 @@ Undo. The file is read row by row after each step, and the undone row must be th
     e2e_journey.sh e2e_journey_day.py QUORVEL
 """
 
-import re
 import sys
 
 import a11y
@@ -37,30 +36,10 @@ def stored(expected):
         return False
 
 
-def focused_empty_title(app):
-    def ready():
-        node = a11y.focused(app)
-        return node if node is not None and node.name == "Task title" and a11y.text_of(node) == "" else None
-
-    return a11y.wait_for(ready, what="an empty title with the caret in it")
 
 
-def row_of(app, text):
-    """The row showing `text`: the nearest ancestor of its title holding a completion button."""
-    node = a11y.wait_for(
-        lambda: next((n for n in a11y.find_all(app, role=a11y.TEXT_ROLES, name="Task title")
-                      if a11y.text_of(n) == text), None),
-        what=f"the row {text!r}",
-    )
-    while node is not None:
-        if a11y.find(node, role=a11y.BUTTON_ROLES, name=re.compile(r"^Mark (complete|open)$")):
-            return node
-        node = node.parent
-    raise AssertionError(f"no row around {text!r}")
 
 
-def titles(app):
-    return [a11y.text_of(n) for n in a11y.find_all(app, role=a11y.TEXT_ROLES, name="Task title")]
 
 
 def day():
@@ -70,33 +49,33 @@ def day():
     a11y.wait_find(app, role="label", name="Wednesday, 16 December")
 
     program.keys("ctrl+n")
-    focused_empty_title(app)
+    journey.focused_empty_title(app)
     program.type(FIRST)
     program.keys("Return")
-    focused_empty_title(app)
+    journey.focused_empty_title(app)
     program.type(SECOND)
     program.keys("ctrl+shift+n")
-    focused_empty_title(app)
+    journey.focused_empty_title(app)
     program.type(BLOCKER)
     check("typed rows are stored with their kinds and order",
           stored([(FIRST, 0, 0), (SECOND, 0, 0), (BLOCKER, 0, 1)]))
 
-    a11y.press(a11y.find(row_of(app, FIRST), role=a11y.BUTTON_ROLES, name="Mark complete"))
+    a11y.press(a11y.find(journey.row_of(app, FIRST), role=a11y.BUTTON_ROLES, name="Mark complete"))
     check("the first task is completed by its button", stored([(FIRST, 1, 0), (SECOND, 0, 0), (BLOCKER, 0, 1)]))
     check("and counted", a11y.wait_find(app, name="1 of 2 tasks complete") is not None)
 
     before = rows()
     second = next(r for r in before if r[1] == SECOND)
-    a11y.press(a11y.find(row_of(app, SECOND), role=a11y.BUTTON_ROLES, name="Delete task"))
+    a11y.press(a11y.find(journey.row_of(app, SECOND), role=a11y.BUTTON_ROLES, name="Delete task"))
     check("deleting takes the row out of the file", stored([(FIRST, 1, 0), (BLOCKER, 0, 1)]))
-    check("and off the screen", a11y.wait_for(lambda: SECOND not in titles(app), what="the row gone"))
+    check("and off the screen", a11y.wait_for(lambda: SECOND not in journey.titles(app), what="the row gone"))
     check("a bar names what was deleted",
           a11y.wait_find(app, name=f"\u201c{SECOND}\u201d deleted") is not None)
 
     a11y.press(a11y.wait_find(app, role=a11y.BUTTON_ROLES, name="Undo"))
     back = a11y.wait_for(lambda: rows() == before and before, 10, what="the deleted row back")
     check("Undo brings back the very row it was, every column", back, f"got {rows()!r}, expected {before!r}")
-    check("the undone row is on screen again", a11y.wait_for(lambda: SECOND in titles(app), what="the row back"))
+    check("the undone row is on screen again", a11y.wait_for(lambda: SECOND in journey.titles(app), what="the row back"))
     check_equal("in its place", [r for r in rows() if r[0] == second[0]], [second])
     check_equal("Ctrl+Q quits with status 0", program.quit(), 0)
     check_equal("and the file still holds the day", summary(), [(FIRST, 1, 0), (SECOND, 0, 0), (BLOCKER, 0, 1)])

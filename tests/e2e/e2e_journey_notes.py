@@ -18,18 +18,6 @@ DAY = "2026-12-16"
 TASK = "Plant the tulip bulbs"
 
 
-def row_of(app, text):
-    node = a11y.wait_for(
-        lambda: next(
-            (n for n in a11y.find_all(app, role=a11y.TEXT_ROLES, name="Task title") if a11y.text_of(n) == text), None
-        ),
-        what=f"the row {text!r}",
-    )
-    while node is not None:
-        if a11y.find(node, role=a11y.BUTTON_ROLES, name=re.compile(r"^Mark (complete|open)$")):
-            return node
-        node = node.parent
-    raise AssertionError(f"no row around {text!r}")
 
 
 def visible_windows():
@@ -71,11 +59,11 @@ def notes_journey():
         what="the task in the file",
     )
     check_equal("the task belongs to the new project", stored, [(garden, DAY)])
-    a11y.press(a11y.find(row_of(app, TASK), name="Mark complete"))
+    a11y.press(a11y.find(journey.row_of(app, TASK), name="Mark complete"))
     a11y.wait_find(app, name="1 of 1 tasks complete")
 
     # Notes with a list, through the sheet.
-    a11y.press(a11y.find(row_of(app, TASK), name="Add notes"))
+    a11y.press(a11y.find(journey.row_of(app, TASK), name="Add notes"))
     sheet = a11y.wait_find(app, name="Task notes")
     editor = a11y.wait_find(sheet, role=a11y.TEXT_ROLES, name="Notes")
     check("the editor has the caret",
@@ -97,7 +85,7 @@ def notes_journey():
           repr(notes))
     check("the document is stored too", rich is not None and "tulips" in rich and "daffodils" in rich, rich)
 
-    row = row_of(app, TASK)
+    row = journey.row_of(app, TASK)
     check("the row shows its notes", a11y.wait_find(row, name="NOTES") is not None)
     preview = a11y.wait_find(row, name="Notes")
     shown = a11y.text_of(preview)

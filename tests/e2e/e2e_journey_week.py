@@ -18,35 +18,12 @@ REPORT, SUPPLIER, LEGAL = "Draft the quarterly report", "Email the supplier", "W
 CARRIED = re.compile(r"^Carried from 14 Dec 2026")
 
 
-def titles(app):
-    return sorted(a11y.text_of(node) for node in a11y.find_all(app, role=a11y.TEXT_ROLES, name="Task title"))
 
 
-def title_field(app, text):
-    return a11y.wait_for(
-        lambda: next(
-            (n for n in a11y.find_all(app, role=a11y.TEXT_ROLES, name="Task title") if a11y.text_of(n) == text), None
-        ),
-        what=f"the row {text!r}",
-    )
 
 
-def row_of(app, text):
-    """The row that shows `text` in its title: the nearest ancestor holding a completion button."""
-    node = title_field(app, text)
-    while node is not None:
-        if a11y.find(node, role=a11y.BUTTON_ROLES, name=re.compile(r"^Mark (complete|open)$")):
-            return node
-        node = node.parent
-    raise AssertionError(f"no row around {text!r}")
 
 
-def focused_empty_title(app):
-    def ready():
-        node = a11y.focused(app)
-        return node if node is not None and node.name == "Task title" and a11y.text_of(node) == "" else None
-
-    return a11y.wait_for(ready, what="an empty title with the caret in it")
 
 
 def day_rows(day):
@@ -69,13 +46,13 @@ def monday():
     check("Monday is shown", a11y.wait_find(app, role="label", name="Monday, 14 December") is not None)
 
     program.keys("ctrl+n")
-    focused_empty_title(app)
+    journey.focused_empty_title(app)
     program.type(REPORT)
     program.keys("Return")
-    focused_empty_title(app)
+    journey.focused_empty_title(app)
     program.type(SUPPLIER)
     program.keys("ctrl+shift+n")
-    focused_empty_title(app)
+    journey.focused_empty_title(app)
     program.type(LEGAL)
     check(
         "two tasks and a blocker typed are stored",
@@ -89,7 +66,7 @@ def monday():
         ),
     )
 
-    a11y.press(a11y.find(row_of(app, SUPPLIER), name="Mark complete"))
+    a11y.press(a11y.find(journey.row_of(app, SUPPLIER), name="Mark complete"))
     check("completing one counts it", a11y.wait_find(app, name="1 of 2 tasks complete") is not None)
     check("and stores it", stored(MONDAY, [(REPORT, MONDAY, 0, 0, "work"), (SUPPLIER, MONDAY, 1, 0, "work"),
                                            (LEGAL, MONDAY, 0, 1, "work")]))
@@ -102,7 +79,7 @@ def tuesday(monday_rows):
     app = program.app
     check("Tuesday is shown", a11y.wait_find(app, role="label", name="Tuesday, 15 December") is not None)
     a11y.wait_find(app, name="0 of 1 tasks complete")
-    check_equal("the open task and the open blocker are carried", titles(app), sorted([REPORT, LEGAL]))
+    check_equal("the open task and the open blocker are carried", sorted(journey.titles(app)), sorted([REPORT, LEGAL]))
     check_equal("both say where they came from", len(a11y.find_all(app, name=CARRIED)), 2)
 
     carried = day_rows(TUESDAY)
@@ -119,12 +96,12 @@ def tuesday(monday_rows):
                 [(MONDAY,), (TUESDAY,)])
 
     # Following the link goes back to Monday, which still takes changes.
-    link = a11y.find(row_of(app, REPORT), name=CARRIED)
+    link = a11y.find(journey.row_of(app, REPORT), name=CARRIED)
     a11y.press(link)
     check("the link leads to Monday", a11y.wait_find(app, role="label", name="Monday, 14 December") is not None)
     check("shown as history", a11y.wait_find(app, name=re.compile("^Historical standup")) is not None)
-    check_equal("with its own three rows", titles(app), sorted([REPORT, SUPPLIER, LEGAL]))
-    a11y.press(a11y.find(row_of(app, REPORT), name="Mark complete"))
+    check_equal("with its own three rows", sorted(journey.titles(app)), sorted([REPORT, SUPPLIER, LEGAL]))
+    a11y.press(a11y.find(journey.row_of(app, REPORT), name="Mark complete"))
     report_stored = a11y.wait_for(
         lambda: [r[3] for r in day_rows(MONDAY) if r[1] == REPORT] == [1], 10, what="Monday's report completed"
     )

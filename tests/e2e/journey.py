@@ -10,6 +10,7 @@ import configparser
 import hashlib
 import os
 import pathlib
+import re
 import sqlite3
 import subprocess
 import sys
@@ -70,6 +71,39 @@ def query(sql, parameters=()):
 
 def digest(path):
     return hashlib.sha256(pathlib.Path(path).read_bytes()).hexdigest()
+
+
+# The day view's rows, as assistive technology sees them.
+def titles(app):
+    """The titles of the rows on screen, in order."""
+    return [a11y.text_of(n) for n in a11y.find_all(app, role=a11y.TEXT_ROLES, name="Task title")]
+
+
+def title_field(app, text):
+    return a11y.wait_for(
+        lambda: next(
+            (n for n in a11y.find_all(app, role=a11y.TEXT_ROLES, name="Task title") if a11y.text_of(n) == text), None
+        ),
+        what=f"the row {text!r}",
+    )
+
+
+def row_of(app, text):
+    """The row showing `text`: the nearest ancestor of its title holding a completion button."""
+    node = title_field(app, text)
+    while node is not None:
+        if a11y.find(node, role=a11y.BUTTON_ROLES, name=re.compile(r"^Mark (complete|open)$")):
+            return node
+        node = node.parent
+    raise AssertionError(f"no row around {text!r}")
+
+
+def focused_empty_title(app):
+    def ready():
+        node = a11y.focused(app)
+        return node if node is not None and node.name == "Task title" and a11y.text_of(node) == "" else None
+
+    return a11y.wait_for(ready, what="an empty title with the caret in it")
 
 
 class Program:
