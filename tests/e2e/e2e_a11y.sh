@@ -14,9 +14,6 @@ if [[ ${1:-} != --inner ]]; then
 fi
 shift
 trap stop_all EXIT
-# The accessibility bus of this session, up before the program asks for it.
-/usr/libexec/at-spi-bus-launcher --launch-immediately >"$HOME/a11y.log" 2>&1 &
-pids+=($!)
-wait_for 20 has_owner org.a11y.Bus || { echo "the accessibility bus did not start"; cat "$HOME/a11y.log"; exit 1; }
+start_a11y_bus
 # -B: no byte-code files in the source tree.
 /usr/bin/python3 -B "$here/e2e_a11y.py" "$@"

@@ -90,3 +90,18 @@ press_on() { # window, keys
   xdotool windowfocus --sync "$1" 2>/dev/null
   xdotool key --clearmodifiers "$2"
 }
+
+# A seeded history and a finished welcome, so the workspace shows at once.
+seed_past_welcome() { # seed program
+  mkdir -p "$HOME/Documents" "$HOME/.config/Quorvel"
+  printf '[General]\nhasCompletedOnboarding=true\nnotification_onboarding_asked=true\nnotifications_enabled=false\n' \
+    >"$HOME/.config/Quorvel/Quorvel.conf"
+  "$1" "$HOME/Documents" >/dev/null
+}
+
+# The accessibility bus of this session, up before the program asks for it.
+start_a11y_bus() {
+  /usr/libexec/at-spi-bus-launcher --launch-immediately >"$HOME/a11y.log" 2>&1 &
+  pids+=($!)
+  wait_for 20 has_owner org.a11y.Bus || { echo "the accessibility bus did not start"; cat "$HOME/a11y.log"; exit 1; }
+}

@@ -18,10 +18,7 @@ quorvel=$2
 seed=$3
 trap stop_all EXIT
 
-mkdir -p "$HOME/Documents" "$HOME/.config/Quorvel"
-check "history seeded" "$seed" "$HOME/Documents"
-printf '[General]\nhasCompletedOnboarding=true\nnotification_onboarding_asked=true\nnotifications_enabled=false\n' \
-  >"$HOME/.config/Quorvel/Quorvel.conf"
+check "history seeded" seed_past_welcome "$seed"
 
 # What the seeded "work" project says today: yesterday's done work, today's tasks (open
 # first), today's blocker (made today, so no age).

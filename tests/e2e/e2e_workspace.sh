@@ -17,16 +17,9 @@ quorvel=$2
 seed=$3
 trap stop_all EXIT
 
-# A realistic history and a finished welcome, so the workspace shows at once.
-mkdir -p "$HOME/Documents" "$HOME/.config/Quorvel"
-check "history seeded" "$seed" "$HOME/Documents"
-printf '[General]\nhasCompletedOnboarding=true\nnotification_onboarding_asked=true\nnotifications_enabled=false\n' \
-  >"$HOME/.config/Quorvel/Quorvel.conf"
+check "history seeded" seed_past_welcome "$seed"
 
-# The accessibility bus of this session; Qt's bridge registers on it from the start.
-/usr/libexec/at-spi-bus-launcher --launch-immediately >"$HOME/a11y.log" 2>&1 &
-pids+=($!)
-wait_for 20 has_owner org.a11y.Bus || { echo "the accessibility bus did not start"; cat "$HOME/a11y.log"; exit 1; }
+start_a11y_bus
 
 QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 QT_ACCESSIBILITY=1 "$quorvel" >"$HOME/quorvel.log" 2>&1 &
 qpid=$!
