@@ -128,11 +128,13 @@ RestoreDialog::RestoreDialog(QList<BackupCopy> copies, BackupFigures current,
         grid->addWidget(name, row, 0);
         auto *fromCopy = label(QString(), TextStyleId::bodyMedium, preview);
         fromCopy->setObjectName(QStringLiteral("copy") + QLatin1String(figure.name));
+        // The figure itself stays the label's name, read out; what it counts is its description.
+        fromCopy->setAccessibleDescription(QStringLiteral("This copy, ") + figure.label);
         grid->addWidget(fromCopy, row, 1, Qt::AlignRight);
         m_copyFigures.append(fromCopy);
         auto *now = label(currentTexts.at(row - 1), TextStyleId::bodyMedium, preview);
         now->setObjectName(QStringLiteral("current") + QLatin1String(figure.name));
-        now->setAccessibleName(QStringLiteral("Current file, ") + figure.label);
+        now->setAccessibleDescription(QStringLiteral("Current file, ") + figure.label);
         grid->addWidget(now, row, 2, Qt::AlignRight);
         ++row;
     }
@@ -174,10 +176,8 @@ void RestoreDialog::showChosen()
     const int chosen = m_list->indexOfTopLevelItem(m_list->currentItem());
     const QStringList texts =
         chosen >= 0 ? figureTexts(m_copies.at(chosen).figures) : QStringList(m_copyFigures.size());
-    for (qsizetype i = 0; i < m_copyFigures.size(); ++i) {
+    for (qsizetype i = 0; i < m_copyFigures.size(); ++i)
         m_copyFigures[i]->setText(texts.at(i));
-        m_copyFigures[i]->setAccessibleName(QStringLiteral("This copy, ") + figureRows[i].label);
-    }
     m_restore->setEnabled(chosen >= 0);
 }
 

@@ -1,3 +1,4 @@
+#include <QAccessible>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -173,6 +174,14 @@ private Q_SLOTS:
                  (QStringList{todayText, backupSizeText(size), QString::number(f.base), todayText}));
         QCOMPARE(f.figure(dialog, "copyTasks"), QString::number(f.base));
         QCOMPARE(f.figure(dialog, "currentTasks"), QString::number(f.base + 2));
+        // A screen reader reads the figure, and what it counts beside it.
+        for (const auto &[name, counts] :
+             {std::pair{"copyTasks", "This copy, Tasks"}, std::pair{"currentTasks", "Current file, Tasks"}}) {
+            QAccessibleInterface *read =
+                QAccessible::queryAccessibleInterface(dialog->findChild<QLabel *>(QLatin1String(name)));
+            QCOMPARE(read->text(QAccessible::Name), f.figure(dialog, QLatin1String(name)));
+            QCOMPARE(read->text(QAccessible::Description), QLatin1String(counts));
+        }
         QCOMPARE(f.figure(dialog, "copyProjects"), QStringLiteral("1"));
         QCOMPARE(f.figure(dialog, "currentProjects"), QStringLiteral("2"));
         QCOMPARE(f.figure(dialog, "copyLastDay"), todayText);
