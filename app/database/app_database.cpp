@@ -37,6 +37,12 @@ QFuture<TaskList> AppDatabase::getAllTasks()
     return m_worker->run<TaskList>(&operations::getAllTasks);
 }
 
+QFuture<TaskList> AppDatabase::getTasksOfDay(const QString &dateAssigned)
+{
+    return m_worker->run<TaskList>(
+        [dateAssigned](StoreSession &s) { return operations::getTasksOfDay(s, dateAssigned); });
+}
+
 QFuture<qint64> AppDatabase::createTask(const TasksTableCompanion &row)
 {
     return m_worker->run<qint64>([row](StoreSession &s) { return operations::createTask(s, row); });

@@ -59,6 +59,9 @@ public:
 
     // Tasks and projects.
     QFuture<TaskList> getAllTasks();
+    // The rows of one day (all projects), as getAllTasks would list them. Cheap before the
+    // first getAllTasks, which is what lets a start show the day before the whole history.
+    QFuture<TaskList> getTasksOfDay(const QString &dateAssigned);
     QFuture<qint64> createTask(const TasksTableCompanion &row);
     // Writes only the fields the patch holds; an empty patch runs no statement and returns 0.
     QFuture<qint64> updateTaskFields(const QString &id, const TaskPatch &patch);

@@ -120,8 +120,10 @@ std::unique_ptr<SqliteDatabase> openStore(const QString &path, StoreLock &lock)
         checkHeader(path);
         auto db = std::make_unique<SqliteDatabase>(path);
         db->exec("PRAGMA busy_timeout = 5000");
-        checkReadsCleanly(*db);
+        // Tuned first: the check then leaves the pages it read in the larger cache, where
+        // the first reads find them.
         tuneConnection(*db);
+        checkReadsCleanly(*db);
         schema::migrate(*db);
         return db;
     } catch (...) {

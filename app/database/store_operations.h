@@ -20,6 +20,7 @@ namespace operations {
 
 // Tasks (task_statements.cpp).
 TaskList getAllTasks(StoreSession &session);
+TaskList getTasksOfDay(StoreSession &session, const QString &dateAssigned);
 qint64 createTask(StoreSession &session, const TasksTableCompanion &row);
 qint64 updateTaskFields(StoreSession &session, const QString &id, const TaskPatch &patch);
 qint64 deleteTask(StoreSession &session, const QString &id);

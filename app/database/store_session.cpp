@@ -109,6 +109,17 @@ TaskList StoreSession::allTasks()
     return m_snapshot.rows();
 }
 
+TaskList StoreSession::dayTasks(const QString &dateAssigned)
+{
+    SqliteDatabase &database = db();
+    if (m_snapshot.isLoaded() && database.queryInteger("PRAGMA data_version") == m_snapshotDataVersion) {
+        const TaskList &all = m_snapshot.rows();
+        const qsizetype d = all.findDay(dateAssigned);
+        return d < 0 ? TaskList() : TaskList::fromDays({all.day(d)});
+    }
+    return TaskList(readDayTaskRows(database, dateAssigned));
+}
+
 QList<TaskSnapshot::Key> StoreSession::keysForIds(const QStringList &ids)
 {
     QList<TaskSnapshot::Key> keys;

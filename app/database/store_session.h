@@ -41,6 +41,9 @@ public:
 
     // Every task in list order, from the snapshot (loaded or reloaded as needed).
     TaskList allTasks();
+    // One day's tasks in list order: from the snapshot when it is current, else read alone,
+    // which costs one pass over the table instead of holding every row.
+    TaskList dayTasks(const QString &dateAssigned);
     // The current keys of the rows with these ids, to find them in the snapshot later.
     QList<TaskSnapshot::Key> keysForIds(const QStringList &ids);
     // After a committed write: drop the rows at the old keys, add the rows now stored at

@@ -161,6 +161,19 @@ void readAllTaskRows(SqliteDatabase &db, QList<QList<TasksTableData>> &days,
     }
 }
 
+QList<TasksTableData> readDayTaskRows(SqliteDatabase &db, const QString &dateAssigned)
+{
+    const QByteArray sql = QByteArray("SELECT ") + taskColumns +
+                           " FROM tasks_table WHERE date_assigned = ? ORDER BY priority ASC, rowid ASC";
+    SqliteStatement select = db.prepare(sql.constData());
+    select.bind(1, dateAssigned);
+    QList<TasksTableData> rows;
+    TaskRowReader reader;
+    while (select.step())
+        rows.append(reader.read(select).data);
+    return rows;
+}
+
 QList<StoredTaskRow> readTaskRowsByRowid(SqliteDatabase &db, const QList<qint64> &rowids)
 {
     const QByteArray sql = QByteArray("SELECT ") + taskColumns + " FROM tasks_table WHERE rowid = ?";

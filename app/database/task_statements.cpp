@@ -11,6 +11,11 @@ TaskList getAllTasks(StoreSession &session)
     return session.allTasks();
 }
 
+TaskList getTasksOfDay(StoreSession &session, const QString &dateAssigned)
+{
+    return session.dayTasks(dateAssigned);
+}
+
 qint64 createTask(StoreSession &session, const TasksTableCompanion &row)
 {
     if (!row.id || !row.title || !row.dateCreated || !row.dateAssigned)

@@ -272,6 +272,12 @@ void WorkspaceState::reportWriteFailure(const std::exception &error)
 
 void WorkspaceState::showAnalytics()
 {
+    // The sheet counts over every day: it opens once they are all loaded.
+    if (!m_historyLoaded) {
+        m_analyticsWanted = true;
+        return;
+    }
+    m_analyticsWanted = false;
     m_user->openAnalytics(m_tasks, m_sessions, m_projects, m_selectedProjectId);
 }
 

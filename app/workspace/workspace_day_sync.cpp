@@ -179,6 +179,11 @@ QCoro::Task<> WorkspaceState::synchronizeDay(bool initialLaunch)
         m_selectedDate = today.startOfDay();
         apply(SelectedDateChange);
     }
+    if (!m_historyLoaded && m_firstDayKey.isEmpty()) {
+        co_await loadFirstDay(todayKey);
+        if (!self)
+            co_return;
+    }
     co_await loadTasks();
     // Behind the day's load on the store's queue, never ahead of it.
     if (self && self->isShown())
@@ -211,6 +216,49 @@ QCoro::Task<> WorkspaceState::dayChanged()
     // still synchronises.
     if (self && self->isShown())
         self->scheduleDayChange();
+}
+
+QCoro::Task<> WorkspaceState::loadFirstDay(QString dayKey)
+{
+    QPointer<WorkspaceState> self(this);
+    TaskList tasks;
+    QList<ProjectFolder> projects;
+    QList<FocusSession> sessions;
+    try {
+        tasks = co_await m_database->getTasksOfDay(dayKey);
+        if (!self)
+            co_return;
+        projects = co_await m_database->getProjects();
+        if (!self)
+            co_return;
+        sessions = co_await m_database->getFocusSessions();
+    } catch (const std::exception &error) {
+        if (self && self->isShown() && self->m_isLoading)
+            self->reportLoadFailure(error);
+        throw;
+    }
+    // The whole history may have come first (a reload after a write): it holds this day too.
+    if (!self || !isShown() || m_historyLoaded)
+        co_return;
+    m_tasks = std::move(tasks);
+    m_projects = std::move(projects);
+    m_sessions = std::move(sessions);
+    m_firstDayKey = dayKey;
+    unsigned changes = TasksChange | ProjectsChange | SessionsChange;
+    if (!m_loadError.isEmpty()) {
+        m_loadError.clear();
+        changes |= LoadErrorChange;
+    }
+    apply(changes);
+}
+
+bool WorkspaceState::shownContentLoading() const
+{
+    if (m_historyLoaded)
+        return false;
+    if (m_firstDayKey.isEmpty())
+        return true;
+    return !trimmedSearchText().isEmpty() || dateKeyOf(m_selectedDate.date()) != m_firstDayKey;
 }
 
 QCoro::Task<> WorkspaceState::loadTasks()
@@ -248,15 +296,14 @@ QCoro::Task<> WorkspaceState::loadTasks()
     m_tasks = std::move(tasks);
     m_projects = std::move(projects);
     m_sessions = std::move(sessions);
-    if (m_isLoading) {
-        m_isLoading = false;
-        changes |= LoadingChange;
-    }
+    m_historyLoaded = true;
     if (!m_loadError.isEmpty()) {
         m_loadError.clear();
         changes |= LoadErrorChange;
     }
     apply(changes);
+    if (m_analyticsWanted)
+        showAnalytics();
     // Every write but a title's is followed by this reload: the store takes writes again.
     retryUnsavedLater();
 

@@ -139,6 +139,10 @@ void WorkspaceState::apply(unsigned changes)
 {
     if (!changes)
         return;
+    if (const bool loading = shownContentLoading(); loading != m_isLoading) {
+        m_isLoading = loading;
+        changes |= LoadingChange;
+    }
     const QString oldKey = m_derivedDayKey;
     rederive(changes);
     const bool dayLists = (changes & (TasksChange | SelectedProjectChange)) || oldKey != m_derivedDayKey;

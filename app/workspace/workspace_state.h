@@ -153,7 +153,11 @@ public:
     const std::optional<QString> &projectFilter() const { return m_projectFilter; }
     const QDateTime &selectedDate() const { return m_selectedDate; }
     SearchScope searchScope() const { return m_searchScope; }
+    // What the main area would show is not loaded yet: nothing is before the first load; once
+    // the start's day is in, another day or a search still waits for the whole history.
     bool isLoading() const { return m_isLoading; }
+    // Every day is loaded, not only the day the start showed first.
+    bool isHistoryLoaded() const { return m_historyLoaded; }
     const QString &loadError() const { return m_loadError; }
     const std::optional<QString> &focusTaskId() const { return m_focusTaskId; }
     const QDateTime &lastSeenDay() const { return m_lastSeenDay; }
@@ -251,6 +255,9 @@ private:
     void lowerInBackground();
 
     QCoro::Task<> runInitialSync();
+    // The start's day alone, so that it shows before years of history are read.
+    QCoro::Task<> loadFirstDay(QString dayKey);
+    bool shownContentLoading() const;
     void onApplicationStateChanged(Qt::ApplicationState state);
     // Unsaved edits (workspace_unsaved.cpp).
     // A refusal is announced (writeFailed) when `announce`; retries stay quiet.
@@ -291,6 +298,9 @@ private:
     QDateTime m_selectedDate;
     SearchScope m_searchScope = SearchScope::everything;
     bool m_isLoading = true;
+    bool m_historyLoaded = false;
+    bool m_analyticsWanted = false; // asked for before the history was in
+    QString m_firstDayKey;          // the day loaded ahead of the history
     QString m_loadError;
     std::optional<QString> m_focusTaskId;
     QDateTime m_lastSeenDay;

@@ -42,6 +42,10 @@ MacosWorkspaceScreen::MacosWorkspaceScreen(const toolkit::PluginRegistry &platfo
     setObjectName(QStringLiteral("workspaceScreen"));
     m_user->setTimer(m_state->pomodoro());
     m_user->setWorkspace(*m_state);
+    m_state->watchSystemResume(platform.systemResumePtr());
+    // The store opens and reads on its own thread while the views below are built; what it
+    // hands back arrives through the event loop, after they are all connected.
+    m_state->start();
     setSurfaceRole(this, SurfaceRole::surface);
     const ThemeProvider &theme = *m_settingsPage.theme;
 
@@ -76,9 +80,7 @@ MacosWorkspaceScreen::MacosWorkspaceScreen(const toolkit::PluginRegistry &platfo
     connect(m_toolbar, &WorkspaceToolbar::standupRequested, this, &MacosWorkspaceScreen::copyStandup);
     connect(m_shortcuts, &WorkspaceShortcuts::standupRequested, this, &MacosWorkspaceScreen::copyStandup);
     m_bars->raise();
-    m_state->watchSystemResume(platform.systemResumePtr());
 
-    m_state->start();
     runAfterFirstPaint(this, [this] { m_state->firstFrameDrawn(); });
 }
 
@@ -103,8 +105,8 @@ bool MacosWorkspaceScreen::overlayOpen() const
 
 void MacosWorkspaceScreen::copyStandup()
 {
-    // Before the first load there is nothing to tell yet, and "- nothing" would be wrong.
-    if (m_state->isLoading())
+    // Until every day is loaded the day before may be missing, and "- nothing" would be wrong.
+    if (!m_state->isHistoryLoaded())
         return;
     const QString text =
         standupMessage(m_state->tasks(), m_state->selectedProjectId(), m_state->selectedDate().date());

@@ -134,6 +134,27 @@ class TestStoreSnapshot : public QObject {
         }
     }
 
+    static void checkDayReads(AppDatabase &store, RawDb &raw, int step)
+    {
+        const QList<TasksTableData> fresh = raw.allTasks();
+        for (int d = 0; d <= 7; ++d) {
+            const QString key = QStringLiteral("2025-03-0%1").arg(d);
+            QList<TasksTableData> expected;
+            for (const TasksTableData &t : fresh) {
+                if (t.dateAssigned == key)
+                    expected.append(t);
+            }
+            const QList<TasksTableData> answer = await<TaskList>(store.getTasksOfDay(key)).toList();
+            if (answer != expected)
+                QFAIL(qPrintable(
+                    QStringLiteral("the day %1 differs from a fresh read after step %2 (%3 vs %4 rows)")
+                        .arg(key)
+                        .arg(step)
+                        .arg(answer.size())
+                        .arg(expected.size())));
+        }
+    }
+
 private slots:
     void answersEqualAFreshRead_data()
     {
@@ -151,6 +172,10 @@ private slots:
         RawDb raw(f.path());
         for (int i = 0; i < 400; ++i) {
             step(*f.store, raw);
+            // A day's read is answered without the snapshot until the first full read, and
+            // from it afterwards; both must equal that day's part of a fresh read.
+            if (i % 5 == 0)
+                checkDayReads(*f.store, raw, i);
             // Reads come now and then, so several writes can pile up between two of them.
             if (pick(3) == 0 || i == 399) {
                 const TaskList held = await<TaskList>(f.store->getAllTasks());

@@ -121,12 +121,12 @@ public:
             qWarning("the window did not become active");
     }
 
-    // Builds and shows the screen; with `waitForLoad`, returns once the first load is done.
+    // Builds and shows the screen; with `waitForLoad`, returns once every day is loaded.
     MacosWorkspaceScreen &open(bool waitForLoad = true, QSize size = QSize(1180, 760))
     {
         create(size);
         show();
-        if (waitForLoad && !QTest::qWaitFor([this] { return !screen->state().isLoading(); }, 10000))
+        if (waitForLoad && !QTest::qWaitFor([this] { return screen->state().isHistoryLoaded(); }, 10000))
             qWarning("the first load did not complete");
         return *screen;
     }

@@ -138,6 +138,7 @@ private Q_SLOTS:
         QTest::newRow("Ctrl+Alt+Shift+C") << "loaded" << (ctrl | shift | int(Qt::AltModifier));
         QTest::newRow("Ctrl+Shift+C over the settings page") << "settings" << (ctrl | shift);
         QTest::newRow("the button before the first load") << "loading" << 0;
+        QTest::newRow("the button with the day shown, the history still loading") << "history" << 0;
     }
     void leavesTheClipboardAlone()
     {
@@ -150,6 +151,19 @@ private Q_SLOTS:
             f.create();
             QVERIFY(f.state().isLoading());
             f.screen->toolbar()->standupButton()->click();
+        } else if (when == QLatin1String("history")) {
+            // The day before is not loaded yet: its items would be missing from the message.
+            f.create();
+            bool clicked = false;
+            connect(&f.state(), &WorkspaceState::isLoadingChanged, &f.state(), [&] {
+                if (clicked || f.state().isLoading())
+                    return;
+                clicked = true;
+                QVERIFY(!f.state().isHistoryLoaded());
+                f.screen->toolbar()->standupButton()->click();
+            });
+            QTRY_VERIFY(f.state().isHistoryLoaded());
+            QVERIFY(clicked);
         } else {
             f.open();
             QWidget *target = f.screen;

@@ -255,6 +255,63 @@ private Q_SLOTS:
                  (QStringList{QStringLiteral("2025-03-05"), QStringLiteral("2025-03-04")}));
     }
 
+    // The start's day shows before the history is read. Until then another day or a search
+    // waits with the progress indicator instead of showing what is missing as empty.
+    void startShowsItsDayBeforeTheHistory_data()
+    {
+        QTest::addColumn<QString>("during");
+        QTest::newRow("nothing") << "";
+        QTest::newRow("another day chosen") << "day";
+        QTest::newRow("search text typed") << "search";
+        QTest::newRow("analytics asked for") << "analytics";
+    }
+    void startShowsItsDayBeforeTheHistory()
+    {
+        QFETCH(QString, during);
+        Workspace w;
+        w.seed({row(QStringLiteral("today"), QStringLiteral("2025-03-05"), 0),
+                row(QStringLiteral("earlier"), QStringLiteral("2025-03-03"), 0, QStringLiteral("work"), false,
+                    true)},
+               {QStringLiteral("2025-03-03"), QStringLiteral("2025-03-05")});
+        WorkspaceState &s = w.create();
+        QStringList seenAtFirst;
+        bool historyAtFirst = true;
+        QList<bool> loading;
+        connect(&s, &WorkspaceState::isLoadingChanged, &s, [&] {
+            loading.append(s.isLoading());
+            if (loading.size() != 1)
+                return;
+            seenAtFirst = idsOf(s.tasks().toList());
+            historyAtFirst = s.isHistoryLoaded();
+            if (during == QLatin1String("day"))
+                s.selectDate(QDate(2025, 3, 3).startOfDay());
+            else if (during == QLatin1String("search"))
+                s.setSearchText(QStringLiteral("earlier"));
+            else if (during == QLatin1String("analytics"))
+                s.showAnalytics();
+            // The sheet would count the start's day alone.
+            QVERIFY(!w.user.analytics);
+        });
+        s.start();
+        QTRY_VERIFY(s.isHistoryLoaded());
+        QCOMPARE(seenAtFirst, QStringList{QStringLiteral("today")});
+        QVERIFY(!historyAtFirst);
+        const bool waits = during == QLatin1String("day") || during == QLatin1String("search");
+        QCOMPARE(loading, waits ? (QList<bool>{false, true, false}) : QList<bool>{false});
+        QVERIFY(!s.isLoading());
+        QCOMPARE(s.tasks().size(), 2 + 8); // with the demo rows
+        if (during == QLatin1String("day"))
+            QCOMPARE(idsOf(s.tasksForDate()), QStringList{QStringLiteral("earlier")});
+        if (during == QLatin1String("search"))
+            QCOMPARE(idsOf(s.searchResults()), QStringList{QStringLiteral("earlier")});
+        if (during == QLatin1String("analytics")) {
+            QTRY_VERIFY(w.user.analytics);
+            QCOMPARE(w.user.analytics->tasks.size(), 2 + 8);
+        } else {
+            QVERIFY(!w.user.analytics);
+        }
+    }
+
     void firstLoadFailureIsShown()
     {
         Workspace w;

@@ -176,7 +176,7 @@ public:
     {
         if (!state->loadError().isEmpty())
             return true;
-        if (state->isLoading())
+        if (!state->isHistoryLoaded())
             return false;
         if (!preferences->boolValue(PreferenceKeys::notificationsEnabled).value_or(true))
             return true;
