@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "main/my_app.h"
+#include "main/startup_probe.h"
 #include "quorvel/toolkit/engine.h"
 #include "services/notification_service.h"
 #include "settings/app_settings.h"
@@ -15,6 +16,7 @@ using namespace quorvel;
 // App's start-up, run by the view controller once the host has registered the plug-ins.
 extern "C" Q_DECL_EXPORT QWidget *quorvel_app_main(toolkit::Engine *engine, QWidget *parent)
 {
+    installStartupProbe();
     // One supported locale for every date and number.
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
 

@@ -1,0 +1,117 @@
+// The floor of the start-up benchmark: the least a Qt Widgets program does to show a window
+// and one day's rows from tasks.sqlite. A window with a label comes up while another thread
+// reads the latest day's rows with one plain statement; the label then shows them. It prints
+// the same marks as the program's probe and quits after the frame with the rows.
+//   startup_floor PATH/tasks.sqlite
+
+#include <QApplication>
+#include <QLabel>
+#include <QMainWindow>
+#include <QThread>
+#include <QTimer>
+
+#include <sqlite3.h>
+
+#include <cstdio>
+#include <ctime>
+#include <string>
+#include <vector>
+
+namespace {
+
+void mark(const char *event)
+{
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    std::fprintf(stderr, "quorvel-startup %s %lld\n", event,
+                 static_cast<long long>(now.tv_sec) * 1'000'000'000LL + now.tv_nsec);
+    std::fflush(stderr);
+}
+
+struct Row {
+    std::string id, title, notes;
+    long long priority = 0;
+    bool completed = false;
+};
+
+std::vector<Row> readLatestDay(const char *path)
+{
+    std::vector<Row> rows;
+    sqlite3 *db = nullptr;
+    if (sqlite3_open_v2(path, &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
+        sqlite3_close(db);
+        return rows;
+    }
+    sqlite3_stmt *select = nullptr;
+    const char *sql =
+        "SELECT id, title, notes, priority, is_completed FROM tasks_table WHERE date_assigned = "
+        "(SELECT max(date_assigned) FROM tasks_table) ORDER BY priority, rowid";
+    if (sqlite3_prepare_v2(db, sql, -1, &select, nullptr) == SQLITE_OK) {
+        while (sqlite3_step(select) == SQLITE_ROW) {
+            const auto text = [select](int column) {
+                const auto *value = reinterpret_cast<const char *>(sqlite3_column_text(select, column));
+                return value ? std::string(value) : std::string();
+            };
+            rows.push_back({text(0), text(1), text(2), sqlite3_column_int64(select, 3),
+                            sqlite3_column_int(select, 4) != 0});
+        }
+    }
+    sqlite3_finalize(select);
+    sqlite3_close(db);
+    return rows;
+}
+
+class RowsLabel final : public QLabel {
+public:
+    using QLabel::QLabel;
+    bool hasRows = false;
+
+protected:
+    void paintEvent(QPaintEvent *event) override
+    {
+        QLabel::paintEvent(event);
+        static bool windowMarked = false;
+        if (!windowMarked) {
+            windowMarked = true;
+            mark("window");
+        }
+        if (hasRows) {
+            hasRows = false;
+            mark("rows");
+            QTimer::singleShot(0, qApp, [] { QCoreApplication::exit(0); });
+        }
+    }
+};
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QApplication app(argc, argv);
+    mark("app");
+    if (argc != 2)
+        return 2;
+    const QByteArray path = argv[1];
+
+    QMainWindow window;
+    auto *label = new RowsLabel(QStringLiteral("Loading…"));
+    window.setCentralWidget(label);
+    window.resize(1180, 760);
+
+    QThread *reader = QThread::create([path, label] {
+        std::vector<Row> rows = readLatestDay(path.constData());
+        QMetaObject::invokeMethod(label, [label, rows = std::move(rows)] {
+            QString text;
+            for (const Row &row : rows)
+                text += QString::fromStdString(row.title) +
+                        (row.completed ? QStringLiteral(" ✓\n") : QStringLiteral("\n"));
+            label->setText(text);
+            label->hasRows = true;
+            label->update();
+        });
+    });
+    QObject::connect(reader, &QThread::finished, reader, &QObject::deleteLater);
+    reader->start();
+    window.show();
+    return QApplication::exec();
+}
