@@ -60,17 +60,32 @@ void rollOpenItemsForward(StoreSession &session, const QString &fromDate, const 
     insertStandupDay(db, fromDate);
     insertStandupDay(db, toDate);
 
+    // One pass over the table for both days: without an index on the day each pass reads
+    // the whole history, which at a million rows is a good part of a second.
     QSet<QString> existing;
-    SqliteStatement targetIds = db.prepare("SELECT \"id\" FROM \"tasks_table\" WHERE \"date_assigned\" = ?");
-    targetIds.bind(1, toDate);
-    while (targetIds.step())
-        existing.insert(targetIds.text(0));
-
-    SqliteStatement open = db.prepare(
+    struct OpenItem {
+        QString id, title, dateCreated;
+        qint64 isBlocker = 0;
+        std::optional<QString> notes, richNotes;
+        qint64 priority = 0;
+        QString projectId;
+    };
+    QList<OpenItem> open;
+    SqliteStatement both = db.prepare(
         "SELECT \"id\", \"title\", \"date_created\", \"is_blocker\", \"notes\", \"rich_notes\", "
-        "\"priority\", "
-        "\"project_id\" FROM \"tasks_table\" WHERE \"date_assigned\" = ? AND \"is_completed\" = 0");
-    open.bind(1, fromDate);
+        "\"priority\", \"project_id\", \"date_assigned\" = ? FROM \"tasks_table\" "
+        "WHERE \"date_assigned\" = ? OR (\"date_assigned\" = ? AND \"is_completed\" = 0) ORDER BY rowid");
+    both.bind(1, toDate);
+    both.bind(2, toDate);
+    both.bind(3, fromDate);
+    while (both.step()) {
+        if (both.integer(8) != 0) {
+            existing.insert(both.text(0));
+            continue;
+        }
+        open.append({both.text(0), both.text(1), both.text(2), both.integer(3), both.nullableText(4),
+                     both.nullableText(5), both.integer(6), both.text(7)});
+    }
     SqliteStatement insert = db.prepare("INSERT INTO \"tasks_table\" (\"id\", \"title\", \"date_created\", "
                                         "\"date_assigned\", \"date_worked_on\", "
                                         "\"is_completed\", \"is_locked\", \"is_blocker\", \"notes\", "
@@ -78,21 +93,21 @@ void rollOpenItemsForward(StoreSession &session, const QString &fromDate, const 
                                         "VALUES (?, ?, ?, ?, ?, 0, 0, ?, ?, ?, ?, ?)");
     const QString suffix = QStringLiteral("_roll_") + toDate;
     QList<qint64> inserted;
-    while (open.step()) {
-        const QString copyId = open.text(0) + suffix;
+    for (const OpenItem &item : std::as_const(open)) {
+        const QString copyId = item.id + suffix;
         if (existing.contains(copyId))
             continue;
         insert.reset();
         insert.bind(1, copyId);
-        insert.bind(2, open.text(1));
-        insert.bind(3, open.text(2));
+        insert.bind(2, item.title);
+        insert.bind(3, item.dateCreated);
         insert.bind(4, toDate);
         insert.bind(5, toDate);
-        insert.bind(6, open.integer(3));
-        insert.bind(7, open.nullableText(4));
-        insert.bind(8, open.nullableText(5));
-        insert.bind(9, open.integer(6));
-        insert.bind(10, open.text(7));
+        insert.bind(6, item.isBlocker);
+        insert.bind(7, item.notes);
+        insert.bind(8, item.richNotes);
+        insert.bind(9, item.priority);
+        insert.bind(10, item.projectId);
         insert.run();
         inserted.append(db.lastInsertRowid());
     }
