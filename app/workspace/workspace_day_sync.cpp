@@ -276,7 +276,8 @@ QCoro::Task<> WorkspaceState::loadTasks()
             co_return;
         sessions = co_await m_database->getFocusSessions();
     } catch (const std::exception &error) {
-        if (self && self->isShown() && self->m_isLoading)
+        // With the start's day shown, the error still tells why other days and searches wait.
+        if (self && self->isShown() && !self->m_historyLoaded)
             self->reportLoadFailure(error);
         throw;
     }
