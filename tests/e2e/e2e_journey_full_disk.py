@@ -77,6 +77,13 @@ def snapshot():
     return {table: journey.query(f"SELECT rowid, * FROM \"{table}\" ORDER BY rowid") for table in tables}
 
 
+def check_rows(name, actual, expected):
+    """Compares rows by id, printing only the ones that differ."""
+    differ = sorted(key for key in actual.keys() | expected.keys() if actual.get(key) != expected.get(key))
+    return check(name, not differ,
+                 "\n     ".join(f"{key}: got {actual.get(key)!r}, expected {expected.get(key)!r}" for key in differ))
+
+
 def tasks(snap):
     return {row[2]: row for row in snap["tasks_table"]}  # by title (rowid, id, title, ...)
 
@@ -166,12 +173,11 @@ def full_disk():
     check_equal("Ctrl+Q quits with status 0", program.quit(), 0)
     check_equal("the file is sound after quitting", integrity(), [("ok",)])
     after = snapshot()
-    expected = {title: row for title, row in tasks(before).items() if title != FIRST}
-    expected[FIRST + MORE] = tasks(before)[FIRST][:2] + (FIRST + MORE,) + tasks(before)[FIRST][3:]
-    check_equal("every row stored before is whole, the refused title's row with every character typed",
-                {title: row for title, row in tasks(after).items() if title != SECOND + LAST}, expected)
-    check_equal("and the new task is stored with the title refused last",
-                tasks(after).get(SECOND + LAST), tasks(saved)[SECOND][:2] + (SECOND + LAST,) + tasks(saved)[SECOND][3:])
+    expected = {row[1]: row for row in before["tasks_table"]}
+    for old, typed in ((tasks(before)[FIRST], FIRST + MORE), (tasks(saved)[SECOND], SECOND + LAST)):
+        expected[old[1]] = old[:2] + (typed,) + old[3:]
+    check_rows("every row whole: those stored before, and both refused titles with every character typed",
+               {row[1]: row for row in after["tasks_table"]}, expected)
     check_equal("no other table changed",
                 {t: rows for t, rows in after.items() if t != "tasks_table"},
                 {t: rows for t, rows in before.items() if t != "tasks_table"})
