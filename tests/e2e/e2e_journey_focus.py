@@ -73,7 +73,13 @@ def focus_journey():
                              10, what="the session in the file")
     check_equal("one completed session of 300 seconds, today", sessions, [(DAY, 300, 1)])
     check_equal("shown once", shown_notifications().count(done), 1)
-    check_equal("the morning summary counts today's tasks", morning_title(), "2 tasks planned today")
+    # Scheduled by the reload that follows the session's write: a moment after the row is in the file.
+    summary = "2 tasks planned today"
+    try:
+        a11y.wait_for(lambda: morning_title() == summary, 10, what="the morning summary")
+    except a11y.Timeout:
+        pass
+    check_equal("the morning summary counts today's tasks", morning_title(), summary)
     a11y.keys("Escape")
     a11y.gone(app, name="Time left")
     check_equal("Ctrl+Q quits with status 0", program.quit(), 0)
