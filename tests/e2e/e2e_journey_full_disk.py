@@ -172,6 +172,9 @@ def full_disk():
     FILLER.unlink()
     check_equal("Ctrl+Q quits with status 0", program.quit(), 0)
     check_equal("the file is sound after quitting", integrity(), [("ok",)])
+    # The lock that keeps a second program off the file stays: removing it would race.
+    check_equal("no journal or copy left beside it", sorted(set(os.listdir(FOLDER)) - {"tasks.sqlite.lock"}),
+                ["tasks.sqlite"])
     after = snapshot()
     expected = {row[1]: row for row in before["tasks_table"]}
     for old, typed in ((tasks(before)[FIRST], FIRST + MORE), (tasks(saved)[SECOND], SECOND + LAST)):
