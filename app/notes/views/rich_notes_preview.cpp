@@ -83,6 +83,11 @@ void RichNotesPreview::render()
     restyle();
     fitHeight();
     // Longer notes open at their beginning.
+    scrollToStart();
+}
+
+void RichNotesPreview::scrollToStart()
+{
     moveCursor(QTextCursor::Start);
     verticalScrollBar()->setValue(0);
 }

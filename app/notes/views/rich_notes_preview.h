@@ -21,6 +21,8 @@ public:
 
     const QString &notes() const { return m_notes; }
     void setNotes(const QString &notes);
+    // Back to the beginning of the notes, as a new preview opens.
+    void scrollToStart();
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
