@@ -53,6 +53,8 @@ public:
     void setUnsaved(bool unsaved);
     // Writes a title still waiting for its delay now; true when there was one.
     bool flushPendingSave();
+    // Lets a title still waiting for its delay go, for an item that no longer exists.
+    void dropPendingSave() { m_saveTimer.stop(); }
     // Drawn lifted while dragged.
     void setLifted(bool lifted);
 

@@ -173,6 +173,7 @@ void TaskSection::releaseRow(TaskRow *row, QList<TaskRow *> &freed)
     // A title typed within its delay is not lost with the row, unless the item is gone.
     if (row->isSavePending() && m_stillExists && m_stillExists(row->id()))
         row->flushPendingSave();
+    row->dropPendingSave();
     // A row with the caret or in a drag goes: another item must not inherit either.
     QWidget *focus = QApplication::focusWidget();
     QWidget *windowFocus = window()->focusWidget();
