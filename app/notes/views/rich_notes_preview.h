@@ -3,6 +3,8 @@
 #include <QTextBrowser>
 #include <QTimer>
 
+class QTextDocument;
+
 namespace quorvel {
 
 class ThemeProvider;
@@ -39,7 +41,8 @@ protected:
 
 private:
     void render();
-    void restyle();
+    void restyle(QTextDocument &document);
+    qreal textWidth() const;
     void fitHeight();
     void openLink(const QUrl &url);
 
