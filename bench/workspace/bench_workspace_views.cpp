@@ -226,19 +226,29 @@ void BM_SelectDayInSidebar(benchmark::State &state)
     Fixture &f = fixtureFor(state.range(0));
     DateSidebar *sidebar = f.screen->sidebar();
     const HistoryModel *model = sidebar->historyModel();
-    const QList<QDate> &dates = f.state().availableDates();
-    if (dates.size() < 2) {
+    // Today (the history's last day) and the newest earlier day of the project.
+    const QDate todayDate = f.state().selectedDate().date();
+    QDate earlierDate;
+    for (const QDate &d : f.state().availableDates()) {
+        if (d < todayDate && (!earlierDate.isValid() || d > earlierDate))
+            earlierDate = d;
+    }
+    if (!earlierDate.isValid()) {
         state.SkipWithError("needs two days");
         return;
     }
     // The earlier day may lie in another month: choosing it once opens its month, and its
     // month stays open when today is chosen again.
-    f.state().selectDate(dates.at(1).startOfDay());
+    f.state().selectDate(earlierDate.startOfDay());
     drawFrame();
-    f.state().selectDate(dates.at(0).startOfDay());
+    state.counters["earlier_day_rows"] =
+        double(f.state().tasksForDate().size() + f.state().blockersForDate().size());
+    f.state().selectDate(todayDate.startOfDay());
     drawFrame();
-    const int today = model->rowOf(HistoryModel::dayKeyOf(dates.at(0)));
-    const int earlier = model->rowOf(HistoryModel::dayKeyOf(dates.at(1)));
+    state.counters["today_rows"] =
+        double(f.state().tasksForDate().size() + f.state().blockersForDate().size());
+    const int today = model->rowOf(HistoryModel::dayKeyOf(todayDate));
+    const int earlier = model->rowOf(HistoryModel::dayKeyOf(earlierDate));
     if (today < 0 || earlier < 0) {
         state.SkipWithError("the two days are not both shown");
         return;
@@ -249,7 +259,6 @@ void BM_SelectDayInSidebar(benchmark::State &state)
         flip = !flip;
         drawFrame();
     }
-    state.counters["day_rows"] = double(f.state().tasksForDate().size() + f.state().blockersForDate().size());
     Q_EMIT sidebar->historyView()->rowActivated(today);
     drawFrame();
 }
