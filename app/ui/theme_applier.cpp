@@ -9,6 +9,7 @@
 
 #include "settings/theme_provider.h"
 #include "settings/theme_style.h"
+#include "ui/combo_arrow.h"
 #include "ui/motion.h"
 
 namespace quorvel {
@@ -31,7 +32,7 @@ ThemeApplier::ThemeApplier(const ThemeProvider &theme, QWidget &root, QObject *p
 void ThemeApplier::apply()
 {
     const AppThemeData &theme = m_theme.current();
-    m_root.setStyleSheet(themeStyleSheet(theme));
+    m_root.setStyleSheet(themeStyleSheet(theme) + comboArrowStyleSheet(theme));
     m_root.ensurePolished();
     m_root.setPalette(themePalette(theme));
 }

@@ -88,7 +88,11 @@ struct Fixture {
                     c.dateAssigned = day;
                     c.isBlocker = i >= 34;
                     if (i % 2 == 0)
-                        c.notes = QStringLiteral("## Plan\n\n- check the *numbers*\n- ask `finance`");
+                        // Each day's notes differ: a switch cannot keep what another day drew.
+                        c.notes =
+                            QStringLiteral("## Plan for %1\n\n- check the *numbers* of %2\n- ask `finance`")
+                                .arg(day)
+                                .arg(i);
                     c.priority = i;
                     c.projectId = QStringLiteral("work");
                     testing::await(db.createTask(c));

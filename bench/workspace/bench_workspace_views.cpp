@@ -9,6 +9,8 @@
 
 #include <QApplication>
 #include <QHash>
+#include <QPaintEvent>
+#include <QRegion>
 #include <QTemporaryDir>
 #include <QVBoxLayout>
 
@@ -44,7 +46,7 @@ public:
     void closePage(QWidget *) override {}
 };
 
-// Counts the widgets that painted.
+// Counts the widgets that painted, and where in the window they painted.
 class PaintCounter final : public QObject {
 public:
     void watch(QWidget *root)
@@ -54,12 +56,19 @@ public:
             w->installEventFilter(this);
     }
     QHash<QObject *, int> paints;
+    QRegion painted; // in the window's coordinates, every widget but `exempt`
+    QWidget *exempt = nullptr;
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        if (event->type() == QEvent::Paint)
+        if (event->type() == QEvent::Paint) {
             ++paints[watched];
+            auto *widget = static_cast<QWidget *>(watched);
+            if (widget != exempt)
+                painted += static_cast<QPaintEvent *>(event)->region().translated(
+                    widget->mapTo(widget->window(), QPoint()));
+        }
         return false;
     }
 };
@@ -125,10 +134,15 @@ struct Fixture {
     MacosWorkspaceScreen *screen = nullptr;
 };
 
+std::map<qint64, std::unique_ptr<Fixture>> &fixtures()
+{
+    static std::map<qint64, std::unique_ptr<Fixture>> made;
+    return made;
+}
+
 Fixture &fixtureFor(qint64 rows)
 {
-    static std::map<qint64, std::unique_ptr<Fixture>> fixtures;
-    auto &slot = fixtures[rows];
+    auto &slot = fixtures()[rows];
     if (!slot)
         slot = std::make_unique<Fixture>(rows);
     return *slot;
@@ -212,13 +226,29 @@ void BM_SelectDayInSidebar(benchmark::State &state)
     Fixture &f = fixtureFor(state.range(0));
     DateSidebar *sidebar = f.screen->sidebar();
     const HistoryModel *model = sidebar->historyModel();
-    const QList<QDate> &dates = f.state().availableDates();
-    if (dates.size() < 2) {
+    // Today (the history's last day) and the newest earlier day of the project.
+    const QDate todayDate = f.state().selectedDate().date();
+    QDate earlierDate;
+    for (const QDate &d : f.state().availableDates()) {
+        if (d < todayDate && (!earlierDate.isValid() || d > earlierDate))
+            earlierDate = d;
+    }
+    if (!earlierDate.isValid()) {
         state.SkipWithError("needs two days");
         return;
     }
-    const int today = model->rowOf(HistoryModel::dayKeyOf(dates.at(0)));
-    const int earlier = model->rowOf(HistoryModel::dayKeyOf(dates.at(1)));
+    // The earlier day may lie in another month: choosing it once opens its month, and its
+    // month stays open when today is chosen again.
+    f.state().selectDate(earlierDate.startOfDay());
+    drawFrame();
+    state.counters["earlier_day_rows"] =
+        double(f.state().tasksForDate().size() + f.state().blockersForDate().size());
+    f.state().selectDate(todayDate.startOfDay());
+    drawFrame();
+    state.counters["today_rows"] =
+        double(f.state().tasksForDate().size() + f.state().blockersForDate().size());
+    const int today = model->rowOf(HistoryModel::dayKeyOf(todayDate));
+    const int earlier = model->rowOf(HistoryModel::dayKeyOf(earlierDate));
     if (today < 0 || earlier < 0) {
         state.SkipWithError("the two days are not both shown");
         return;
@@ -229,7 +259,6 @@ void BM_SelectDayInSidebar(benchmark::State &state)
         flip = !flip;
         drawFrame();
     }
-    state.counters["day_rows"] = double(f.state().tasksForDate().size() + f.state().blockersForDate().size());
     Q_EMIT sidebar->historyView()->rowActivated(today);
     drawFrame();
 }
@@ -262,7 +291,8 @@ void BM_Floor_RepaintFocusButton(benchmark::State &state)
 }
 
 // Ours: one tick of a running countdown and the redraw it causes. other_widgets_painted
-// counts what else in the window was drawn (it must be 0).
+// counts the other widgets that drew (the button's ancestors, under it);
+// pixels_painted_outside_button what they drew beyond its area (it must be 0).
 void BM_FocusTick(benchmark::State &state)
 {
     Fixture &f = fixtureFor(state.range(0));
@@ -270,7 +300,9 @@ void BM_FocusTick(benchmark::State &state)
     timer.resetPomodoro(24 * 3600);
     timer.startPomodoro();
     drawFrame();
+    FocusButton *button = f.screen->toolbar()->focusButton();
     PaintCounter counter;
+    counter.exempt = button;
     counter.watch(&f.root);
     for (auto _ : state) {
         timer.tick();
@@ -278,11 +310,17 @@ void BM_FocusTick(benchmark::State &state)
     }
     int others = 0;
     for (auto it = counter.paints.cbegin(); it != counter.paints.cend(); ++it) {
-        if (it.key() != f.screen->toolbar()->focusButton())
+        if (it.key() != button)
             ++others;
     }
+    // The button is not opaque: the widgets under it paint its area, and only that.
     state.counters["other_widgets_painted"] = others;
-    state.counters["button_paints"] = counter.paints.value(f.screen->toolbar()->focusButton());
+    const QRect buttonArea(button->mapTo(button->window(), QPoint()), button->size());
+    qint64 outside = 0;
+    for (const QRect &r : counter.painted.subtracted(buttonArea))
+        outside += qint64(r.width()) * r.height();
+    state.counters["pixels_painted_outside_button"] = double(outside);
+    state.counters["button_paints"] = counter.paints.value(button);
     timer.resetPomodoro();
     drawFrame();
 }
@@ -315,6 +353,8 @@ int main(int argc, char **argv)
     Motion::setEnabled(false);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
+    // Widgets go before the application does.
+    fixtures().clear();
     benchmark::Shutdown();
     return 0;
 }

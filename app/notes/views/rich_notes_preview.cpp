@@ -77,29 +77,43 @@ void RichNotesPreview::setNotes(const QString &notes)
 void RichNotesPreview::render()
 {
     const AppThemeData &theme = m_theme.current();
-    QFont body = theme.text.bodyMedium.font(font());
-    document()->setDefaultFont(body);
-    document()->setMarkdown(m_notes, markdownFeatures);
-    restyle();
+    // Built apart and handed over whole: a document shown by the browser would be laid out
+    // again after every block the Markdown reader adds and every format set after it.
+    auto *made = new QTextDocument(this);
+    made->setDocumentMargin(0);
+    made->setDefaultFont(theme.text.bodyMedium.font(font()));
+    made->setMarkdown(m_notes, markdownFeatures);
+    restyle(*made);
+    made->setTextWidth(textWidth());
+    // The first document belongs to the browser's own control, which deletes it itself.
+    QTextDocument *ours = document()->parent() == this ? document() : nullptr;
+    setDocument(made);
+    delete ours;
     fitHeight();
     // Longer notes open at their beginning.
-    moveCursor(QTextCursor::Start);
+    scrollToStart();
+}
+
+void RichNotesPreview::scrollToStart()
+{
+    if (textCursor().position() != 0)
+        moveCursor(QTextCursor::Start);
     verticalScrollBar()->setValue(0);
 }
 
-void RichNotesPreview::restyle()
+void RichNotesPreview::restyle(QTextDocument &document)
 {
     const AppThemeData &theme = m_theme.current();
-    QTextCursor cursor(document());
+    QTextCursor cursor(&document);
     cursor.beginEditBlock();
-    for (QTextBlock block = document()->begin(); block.isValid(); block = block.next()) {
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
         QTextBlockFormat format = block.blockFormat();
         const bool code = isCodeBlock(block);
         const bool codeBefore = block.previous().isValid() && isCodeBlock(block.previous());
         const bool codeAfter = block.next().isValid() && isCodeBlock(block.next());
         format.setLineHeight(code ? 100 : 130, QTextBlockFormat::ProportionalHeight);
         // Lines of one code block stay together; blocks sit 4 pixels apart.
-        format.setTopMargin(block == document()->begin() || (code && codeBefore) ? 0 : blockGap / 2);
+        format.setTopMargin(block == document.begin() || (code && codeBefore) ? 0 : blockGap / 2);
         format.setBottomMargin(code && codeAfter ? 0 : blockGap / 2);
         if (code) {
             format.setLeftMargin(codePadding);
@@ -134,7 +148,7 @@ void RichNotesPreview::restyle()
                 changed = true;
             }
             if (changed) {
-                QTextCursor fragmentCursor(document());
+                QTextCursor fragmentCursor(&document);
                 fragmentCursor.setPosition(fragment.position());
                 fragmentCursor.setPosition(fragment.position() + fragment.length(), QTextCursor::KeepAnchor);
                 fragmentCursor.setCharFormat(chars);
@@ -144,9 +158,14 @@ void RichNotesPreview::restyle()
     cursor.endEditBlock();
 }
 
+qreal RichNotesPreview::textWidth() const
+{
+    return viewport()->width() > 0 ? viewport()->width() : 400;
+}
+
 void RichNotesPreview::fitHeight()
 {
-    document()->setTextWidth(viewport()->width() > 0 ? viewport()->width() : 400);
+    document()->setTextWidth(textWidth());
     const int wanted = std::min(maximumHeight, int(std::ceil(document()->size().height())));
     if (height() != wanted)
         setFixedHeight(std::max(wanted, 1));

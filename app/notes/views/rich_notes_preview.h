@@ -3,6 +3,8 @@
 #include <QTextBrowser>
 #include <QTimer>
 
+class QTextDocument;
+
 namespace quorvel {
 
 class ThemeProvider;
@@ -21,6 +23,8 @@ public:
 
     const QString &notes() const { return m_notes; }
     void setNotes(const QString &notes);
+    // Back to the beginning of the notes, as a new preview opens.
+    void scrollToStart();
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
@@ -37,7 +41,8 @@ protected:
 
 private:
     void render();
-    void restyle();
+    void restyle(QTextDocument &document);
+    qreal textWidth() const;
     void fitHeight();
     void openLink(const QUrl &url);
 

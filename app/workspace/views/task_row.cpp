@@ -188,6 +188,7 @@ void TaskRow::buildNotesPanel(QWidget *column)
     connect(m_preview, &RichNotesPreview::doubleClicked, this, [this] { Q_EMIT editNotesRequested(m_task); });
     m_notesPanel->installEventFilter(this);
     column->layout()->addWidget(m_notesPanel);
+    ++m_partsMade;
 }
 
 void TaskRow::setInputs(const TasksTableData &task, qsizetype position, bool isFocusTarget)
@@ -210,6 +211,39 @@ void TaskRow::setInputs(const TasksTableData &task, qsizetype position, bool isF
     showRecord();
     updateActions();
     update();
+}
+
+void TaskRow::reuseFor(const TasksTableData &task, qsizetype position, bool isFocusTarget)
+{
+    m_saveTimer.stop();
+    m_dragging = false;
+    setLifted(false);
+    m_task = task;
+    m_position = position;
+    m_focusTarget = isFocusTarget;
+    m_shownCompleted = task.isCompleted;
+    m_hovered = underMouse();
+    // Always set: it also drops the previous item's undo history and puts the caret at the end.
+    m_title->setText(task.title);
+    if (m_unsaved)
+        m_unsaved->hide();
+    showRecord();
+    if (m_preview)
+        m_preview->scrollToStart();
+    updateActions();
+    update();
+    if (m_focusTarget && task.title.isEmpty())
+        requestTitleFocus();
+}
+
+QList<QWidget *> TaskRow::tabStops() const
+{
+    QList<QWidget *> stops{m_complete, m_title, m_handle, m_notesButton, m_delete};
+    if (m_carried)
+        stops << m_carried;
+    if (m_openNotes)
+        stops << m_openNotes;
+    return stops;
 }
 
 void TaskRow::showRecord()
@@ -292,6 +326,7 @@ void TaskRow::buildCarriedLink()
     m_carried->installEventFilter(this);
     static_cast<QVBoxLayout *>(m_column->layout())
         ->insertWidget(1, m_carried, 0, Qt::AlignLeft | Qt::AlignAbsolute);
+    ++m_partsMade;
     connect(m_carried, &QToolButton::clicked, this, [this] {
         const QDate first = dateOfKey(m_task.dateCreated);
         if (first.isValid())
@@ -333,10 +368,10 @@ bool TaskRow::isHighlighted() const
 
 void TaskRow::requestTitleFocus()
 {
-    QPointer<QLineEdit> title(m_title);
-    QTimer::singleShot(0, this, [title] {
-        if (title && title->isVisible())
-            title->setFocus(Qt::OtherFocusReason);
+    // Only for the item that asked: the row may show another one by then.
+    QTimer::singleShot(0, this, [this, id = m_task.id] {
+        if (m_task.id == id && m_title->isVisible())
+            m_title->setFocus(Qt::OtherFocusReason);
     });
 }
 

@@ -40,10 +40,21 @@ public:
     // New inputs on a redraw of the section: the record, its place, whether it is the focus
     // target. Text being edited (focused, or waiting for its save) is never replaced.
     void setInputs(const TasksTableData &task, qsizetype position, bool isFocusTarget);
+    // Shows another item, as a row made for it would: nothing of the previous one stays
+    // (held-back title, caret, undo history, mark). The caller writes what it held first.
+    void reuseFor(const TasksTableData &task, qsizetype position, bool isFocusTarget);
+    // The controls Tab reaches, in their order: the title line, the actions, then the parts
+    // below the title.
+    QList<QWidget *> tabStops() const;
+    // Counts the parts made after the row (carried link, notes panel): each one joins the
+    // focus chain at its end until its section places it.
+    int partsMade() const { return m_partsMade; }
     // The store refused this row's title or notes; shown until they are saved.
     void setUnsaved(bool unsaved);
     // Writes a title still waiting for its delay now; true when there was one.
     bool flushPendingSave();
+    // Lets a title still waiting for its delay go, for an item that no longer exists.
+    void dropPendingSave() { m_saveTimer.stop(); }
     // Drawn lifted while dragged.
     void setLifted(bool lifted);
 
@@ -132,6 +143,7 @@ private:
     QPointer<QPropertyAnimation> m_fade;
     QTimer m_saveTimer;
     bool m_dragging = false;
+    int m_partsMade = 0;
 };
 
 } // namespace quorvel

@@ -1,5 +1,6 @@
 #include "workspace/views/task_section.h"
 
+#include <QApplication>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -104,26 +105,55 @@ void TaskSection::setRecords(QList<TasksTableData> records, const std::optional<
     const IdReconciliation change = reconcileIds(oldIds, newIds);
     m_records = std::move(records);
 
+    // Freed in their shown order, so that another day's items fill the same rows in place.
+    QList<TaskRow *> freed;
     for (const QString &id : change.removed) {
         if (TaskRow *gone = m_rows.take(id))
-            dropRow(gone);
+            releaseRow(gone, freed);
     }
     for (qsizetype i = 0; i < m_records.size(); ++i) {
         const TasksTableData &record = m_records[i];
         const bool target = focusTaskId == record.id;
         if (TaskRow *kept = m_rows.value(record.id))
             kept->setInputs(record, i, target);
-        else {
-            TaskRow *made = makeRow(record, target);
-            m_rows.insert(record.id, made);
-            made->setInputs(record, i, target);
-        }
+        else
+            m_rows.insert(record.id, rowFor(record, i, target, freed));
     }
-    if (!change.isEmpty())
+    for (TaskRow *row : std::as_const(freed)) {
+        m_listLayout->removeWidget(row);
+        row->hide();
+        if (m_spare.size() < maxSpareRows)
+            m_spare.append(row);
+        else
+            row->deleteLater();
+    }
+    if (!change.isEmpty()) {
         placeRows();
-    chainRows();
+        m_chainStale = true;
+    }
+    int parts = 0;
+    for (const TaskRow *row : std::as_const(m_rows))
+        parts += row->partsMade();
+    if (m_chainStale || parts != m_partsChained) {
+        chainRows();
+        m_chainStale = false;
+        m_partsChained = parts;
+    }
     m_emptyBox->setVisible(m_records.isEmpty());
     m_list->setVisible(!m_records.isEmpty());
+}
+
+TaskRow *TaskSection::rowFor(const TasksTableData &record, qsizetype position, bool focusTarget,
+                             QList<TaskRow *> &freed)
+{
+    TaskRow *row = !freed.isEmpty() ? freed.takeFirst() : !m_spare.isEmpty() ? m_spare.takeLast() : nullptr;
+    if (row) {
+        row->reuseFor(record, position, focusTarget);
+        return row;
+    }
+    row = makeRow(record, focusTarget);
+    row->setInputs(record, position, focusTarget);
+    return row;
 }
 
 TaskRow *TaskSection::makeRow(const TasksTableData &record, bool focusTarget)
@@ -138,9 +168,25 @@ TaskRow *TaskSection::makeRow(const TasksTableData &record, bool focusTarget)
     return row;
 }
 
-void TaskSection::dropRow(TaskRow *row)
+void TaskSection::releaseRow(TaskRow *row, QList<TaskRow *> &freed)
 {
     // A title typed within its delay is not lost with the row, unless the item is gone.
+    if (row->isSavePending() && m_stillExists && m_stillExists(row->id()))
+        row->flushPendingSave();
+    row->dropPendingSave();
+    // A row with the caret or in a drag goes: another item must not inherit either.
+    QWidget *focus = QApplication::focusWidget();
+    QWidget *windowFocus = window()->focusWidget();
+    if (m_drag.row == row || (focus && row->isAncestorOf(focus)) ||
+        (windowFocus && row->isAncestorOf(windowFocus))) {
+        dropRow(row);
+        return;
+    }
+    freed.append(row);
+}
+
+void TaskSection::dropRow(TaskRow *row)
+{
     if (row->isSavePending() && m_stillExists && m_stillExists(row->id()))
         row->flushPendingSave();
     if (m_drag.row == row) {
@@ -167,30 +213,33 @@ void TaskSection::placeRows()
     }
 }
 
+namespace {
+// The next widget Tab could stop at after `from`, passing over the ones that take no focus
+// (labels, frames, a text browser's insides); null when it is further than a row's width.
+QWidget *nextTabStop(QWidget *from)
+{
+    QWidget *w = from->nextInFocusChain();
+    for (int steps = 0; steps < 32 && w != from; ++steps, w = w->nextInFocusChain()) {
+        if (w->focusPolicy() & Qt::TabFocus)
+            return w;
+    }
+    return nullptr;
+}
+} // namespace
+
 void TaskSection::chainRows()
 {
-    // Rows are made after both sections' headers, and a row's notes panel when it first has
-    // notes: left alone, Tab would go from "Add task" to "Add blocker" before the tasks between
-    // them. Each row's controls follow this section's button, in row order, in their own order.
-    QHash<TaskRow *, QList<QWidget *>> parts;
-    // From the button, which comes before every row: a row's parts made later (its notes
-    // panel) sit further round the chain than the parts made with it, and stay after them.
-    for (QWidget *w = m_add->nextInFocusChain(); w != m_add; w = w->nextInFocusChain()) {
-        if (!(w->focusPolicy() & Qt::TabFocus) || !m_list->isAncestorOf(w))
-            continue;
-        QWidget *up = w;
-        while (up->parentWidget() != m_list)
-            up = up->parentWidget();
-        if (auto *row = qobject_cast<TaskRow *>(up))
-            parts[row].append(w);
-    }
+    // Rows, and a row's parts made later, join the focus chain at the window's end, after
+    // the other section's header: left alone, Tab would go from "Add task" to "Add blocker"
+    // before the tasks between them. Each row's stops follow this section's button, in row
+    // order; only the ones out of place are moved.
     QWidget *previous = m_add;
     for (const TasksTableData &record : std::as_const(m_records)) {
         TaskRow *row = m_rows.value(record.id);
         if (!row)
             continue;
-        for (QWidget *w : std::as_const(parts[row])) {
-            if (previous->nextInFocusChain() != w)
+        for (QWidget *w : row->tabStops()) {
+            if (nextTabStop(previous) != w)
                 QWidget::setTabOrder(previous, w);
             previous = w;
         }

@@ -60,7 +60,12 @@ Q_SIGNALS:
 
 private:
     TaskRow *makeRow(const TasksTableData &record, bool focusTarget);
+    // Writes what the row held back (if its item still exists), then keeps it to show another
+    // item, or drops it when it cannot be reused.
+    void releaseRow(TaskRow *row, QList<TaskRow *> &freed);
     void dropRow(TaskRow *row);
+    TaskRow *rowFor(const TasksTableData &record, qsizetype position, bool focusTarget,
+                    QList<TaskRow *> &freed);
     void placeRows();
     void chainRows();
     void dragPressed(TaskRow *row, const QPoint &globalPos);
@@ -79,6 +84,13 @@ private:
     QVBoxLayout *m_listLayout;
     QList<TasksTableData> m_records;
     QHash<QString, TaskRow *> m_rows;
+    // Hidden rows kept to show the next day's items: making a row costs far more than
+    // filling one. At most `maxSpareRows`.
+    QList<TaskRow *> m_spare;
+    static constexpr qsizetype maxSpareRows = 64;
+    // The focus chain follows the rows only after rows were added, moved or given new parts.
+    bool m_chainStale = true;
+    int m_partsChained = 0;
     std::function<void(TaskRow *)> m_bindRow;
     std::function<bool(const QString &)> m_stillExists;
 

@@ -1,3 +1,4 @@
+#include <QComboBox>
 #include <QFrame>
 #include <QLabel>
 #include <QPushButton>
@@ -197,6 +198,51 @@ private Q_SLOTS:
         setDivider(line);
         QTRY_COMPARE(line->height(), 1);
         QCOMPARE(QColor(middleOf(line)), root.theme.current().scheme.divider);
+    }
+
+    // The combo box's arrow: a thin chevron in the on-surface-variant colour straight on the
+    // box, not the base style's bevelled button with a filled triangle.
+    void comboArrow_data()
+    {
+        QTest::addColumn<bool>("dark");
+        QTest::newRow("light") << false;
+        QTest::newRow("dark") << true;
+    }
+    void comboArrow()
+    {
+        QFETCH(bool, dark);
+        testing::ThemedRoot root;
+        if (dark)
+            root.appearance.setBrightness(Brightness::dark);
+        auto *combo = root.add(new QComboBox);
+        combo->addItems({QStringLiteral("October 2026"), QStringLiteral("December 2026")});
+        root.widget.resize(240, 60);
+        root.widget.show();
+        const ColorScheme &scheme = root.theme.current().scheme;
+        const QImage image = root.widget.grab().toImage();
+        const QRect box(combo->mapTo(&root.widget, QPoint()), combo->size());
+        const QRgb fill = image.pixel(box.left() + 4, box.center().y());
+        QCOMPARE(QColor(fill), scheme.surfaceContainerHigh);
+        // Over the last 26 pixels of the box: the fill, the chevron, and what lies between.
+        int inked = 0;
+        for (int x = box.right() - 25; x <= box.right() - 2; ++x) {
+            for (int y = box.top() + 2; y <= box.bottom() - 2; ++y) {
+                const QColor pixel = image.pixelColor(x, y);
+                if (pixel == QColor(fill))
+                    continue;
+                const QColor ink = scheme.onSurfaceVariant;
+                const auto between = [](int a, int b, int c) {
+                    return c >= std::min(a, b) - 2 && c <= std::max(a, b) + 2;
+                };
+                QVERIFY2(between(QColor(fill).red(), ink.red(), pixel.red()) &&
+                             between(QColor(fill).green(), ink.green(), pixel.green()) &&
+                             between(QColor(fill).blue(), ink.blue(), pixel.blue()),
+                         qPrintable(pixel.name() + QStringLiteral(" at ") + QString::number(x)));
+                ++inked;
+            }
+        }
+        // A stroke, not a blot: a few dozen pixels at most.
+        QVERIFY2(inked >= 8 && inked <= 60, qPrintable(QString::number(inked)));
     }
 };
 

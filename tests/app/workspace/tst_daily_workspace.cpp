@@ -324,6 +324,83 @@ private Q_SLOTS:
         QCOMPARE(a->titleField()->text(), QStringLiteral("from elsewhere"));
     }
 
+    // Switching day fills the rows the last day left with the next day's items: each row
+    // shows its own item and nothing of the one before, both ways.
+    void anotherDayShowsOnlyItsOwnItems_data()
+    {
+        QTest::addColumn<bool>("toBusy");
+        QTest::newRow("plain day to busy day") << true;
+        QTest::newRow("busy day to plain day") << false;
+    }
+    void anotherDayShowsOnlyItsOwnItems()
+    {
+        QFETCH(bool, toBusy);
+        const QString busyDay = QStringLiteral("2025-03-09");
+        TasksTableCompanion done =
+            row(QStringLiteral("done"), busyDay, 0, QStringLiteral("work"), false, true,
+                QStringLiteral("# Plan\n\n- one"), QStringLiteral("Done and carried"));
+        done.dateCreated = QStringLiteral("2025-02-12");
+        const TasksTableCompanion noted =
+            row(QStringLiteral("noted"), busyDay, 1, QStringLiteral("work"), false, false,
+                QStringLiteral("`code`"), QStringLiteral("With notes"));
+        DayView d({done, noted, task("p1", 0), task("p2", 1)});
+        const QDateTime plain = dateOfKey(today).startOfDay();
+        const QDateTime busy = dateOfKey(busyDay).startOfDay();
+        d.state().selectDate(toBusy ? busy : plain);
+        d.state().selectDate(toBusy ? plain : busy);
+        d.state().selectDate(toBusy ? busy : plain);
+        const QStringList ids = toBusy ? QStringList{"done", "noted"} : QStringList{"p1", "p2"};
+        QCOMPARE(d.shownIds(d.view->tasksSection()), ids);
+        for (const QString &id : ids) {
+            TaskRow *r = d.row(id);
+            const TasksTableData stored = d.stored(id);
+            QCOMPARE(r->titleField()->text(), stored.title);
+            QCOMPARE(r->titleField()->cursorPosition(), stored.title.size());
+            QVERIFY(!r->titleField()->isUndoAvailable());
+            QCOMPARE(r->titleField()->font().strikeOut(), stored.isCompleted);
+            QCOMPARE(r->completionButton()->toolTip(),
+                     stored.isCompleted ? QStringLiteral("Mark open") : QStringLiteral("Mark complete"));
+            QCOMPARE(r->carriedLink() && r->carriedLink()->isVisible(), id == QLatin1String("done"));
+            const QString notes = stored.notes.value_or(QString());
+            QCOMPARE(r->notesPanel() && r->notesPanel()->isVisible(), !notes.isEmpty());
+            if (!notes.isEmpty())
+                QCOMPARE(r->notesPreview()->notes(), notes);
+            QVERIFY(!r->isSavePending());
+            QVERIFY(!r->isHighlighted());
+        }
+        if (toBusy) {
+            d.row(QStringLiteral("done"))->carriedLink()->click();
+            QCOMPARE(d.state().selectedDate().date(), QDate(2025, 2, 12));
+        }
+    }
+
+    // A title typed on the day left is written to its own item when the row goes, and
+    // never to the item the row shows next; the title of an item deleted meanwhile is let go.
+    void heldBackTitleStaysWithItsItem()
+    {
+        const QString other = QStringLiteral("2025-03-01");
+        DayView d({task("a", 0), task("gone", 1),
+                   row(QStringLiteral("b"), other, 0, QStringLiteral("work"), false, true)});
+        for (const QString &id : {QStringLiteral("a"), QStringLiteral("gone")}) {
+            TaskRow *r = d.row(id);
+            r->titleField()->setFocus(); // not chosen: the caret is not brought back to it
+            QTest::keyClicks(r->titleField(), QStringLiteral(" typed"));
+        }
+        // The caret leaves the rows: both can show other items.
+        d.view->tasksSection()->addButton()->setFocus();
+        QVERIFY(d.row(QStringLiteral("gone"))->isSavePending());
+        await(d.state().deleteTask(d.row(QStringLiteral("gone"))->task()));
+        QCOMPARE(d.shownIds(d.view->tasksSection()), QStringList{"a"});
+        d.state().selectDate(dateOfKey(other).startOfDay());
+        QCOMPARE(d.shownIds(d.view->tasksSection()), QStringList{"b"});
+        // Every row, shown or kept aside: nothing left to write later.
+        for (TaskRow *r : d.view->tasksSection()->findChildren<TaskRow *>())
+            QVERIFY(!r->isSavePending());
+        QTRY_COMPARE(d.stored(QStringLiteral("a")).title, QStringLiteral("a typed"));
+        QCOMPARE(d.stored(QStringLiteral("b")).title, QStringLiteral("b"));
+        QCOMPARE(d.row(QStringLiteral("b"))->titleField()->text(), QStringLiteral("b"));
+    }
+
     void searchResultHighlightsWithoutTheCaret()
     {
         DayView d(
