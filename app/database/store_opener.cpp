@@ -120,10 +120,10 @@ std::unique_ptr<SqliteDatabase> openStore(const QString &path, StoreLock &lock)
         checkHeader(path);
         auto db = std::make_unique<SqliteDatabase>(path);
         db->exec("PRAGMA busy_timeout = 5000");
-        // Tuned first: the check then leaves the pages it read in the larger cache, where
-        // the first reads find them.
-        tuneConnection(*db);
+        // Checked before the 64 MB cache is set: filling that cache made the check twice as
+        // slow as the scan the first day's read saves by finding the pages there.
         checkReadsCleanly(*db);
+        tuneConnection(*db);
         schema::migrate(*db);
         return db;
     } catch (...) {
