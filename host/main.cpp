@@ -6,6 +6,7 @@
 #include "app_delegate.h"
 #include "main_window.h"
 #include "notifications/notification_services.h"
+#include "platform/crash_report.h"
 #include "platform/single_instance.h"
 #include "quorvel/toolkit/view_controller.h"
 #include "version/version_handler.h"
@@ -16,6 +17,7 @@ Q_LOGGING_CATEGORY(lcHost, "quorvel.host")
 
 int main(int argc, char *argv[])
 {
+    installCrashReport();
     QApplication app(argc, argv);
     QApplication::setOrganizationName(QStringLiteral("Quorvel"));
     QApplication::setApplicationName(QStringLiteral("Quorvel"));

@@ -356,6 +356,8 @@ except Exception:
 
     traceback.print_exc()
     for process in started:
+        if process.poll() is not None:
+            print(f"quorvel had ended with status {process.returncode}", file=sys.stderr)
         if process.poll() is None:
             try:
                 a11y.dump(a11y.application("Quorvel", 2))
