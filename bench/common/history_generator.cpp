@@ -12,6 +12,8 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <stdexcept>
 #include <vector>
 
@@ -277,6 +279,16 @@ QString copyHistoryTo(const HistoryFile &history, const QString &folder)
     if (!QFile::copy(history.path, target))
         throw std::runtime_error("cannot copy the history file");
     return target;
+}
+
+void requireWholeHistory(const HistoryFile &history, qint64 rowsHeld)
+{
+    // The start carries open items forward, so the program may hold more, never fewer.
+    if (rowsHeld >= history.taskRows)
+        return;
+    std::fprintf(stderr, "the fixture holds %lld of the history's %lld rows\n", static_cast<long long>(rowsHeld),
+                 static_cast<long long>(history.taskRows));
+    std::abort();
 }
 
 } // namespace quorvel::bench

@@ -32,4 +32,8 @@ HistoryFile cachedHistory(const HistoryShape &shape);
 // Copies a history into folder as tasks.sqlite, for a case that writes to it.
 QString copyHistoryTo(const HistoryFile &history, const QString &folder);
 
+// Ends the run when a fixture holds fewer rows than the history has: a case measured over
+// part of the history would report figures that look fine and mean nothing.
+void requireWholeHistory(const HistoryFile &history, qint64 rowsHeld);
+
 } // namespace quorvel::bench

@@ -104,8 +104,9 @@ struct Fixture {
             AppDatabase::openConnection(std::make_shared<testing::PathFolder>(dir.path()), clock), clock,
             notifications, preferences, sound, user);
         state->start();
-        while (state->isLoading() && state->loadError().isEmpty())
+        while (!state->isHistoryLoaded() && state->loadError().isEmpty())
             QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        bench::requireWholeHistory(history, state->tasks().size() - 2 * rowsPerDay);
         state->selectDate(dateOfKey(dayA).startOfDay());
         settings.loadSettings();
         auto *layout = new QVBoxLayout(&window);
@@ -147,10 +148,15 @@ struct Fixture {
     DailyWorkspace *view = nullptr;
 };
 
+std::map<std::pair<qint64, bool>, std::unique_ptr<Fixture>> &fixtures()
+{
+    static std::map<std::pair<qint64, bool>, std::unique_ptr<Fixture>> made;
+    return made;
+}
+
 std::unique_ptr<Fixture> &slotFor(qint64 rows, bool withView)
 {
-    static std::map<std::pair<qint64, bool>, std::unique_ptr<Fixture>> fixtures;
-    return fixtures[{rows, withView}];
+    return fixtures()[{rows, withView}];
 }
 
 Fixture &fixtureFor(benchmark::State &state, bool withView)
@@ -271,6 +277,9 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
+    // Before the application: a store result still queued to it would be dropped while its
+    // event list is locked, and dropping a result posts an event.
+    fixtures().clear();
     benchmark::Shutdown();
     return 0;
 }

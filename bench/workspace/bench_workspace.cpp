@@ -78,8 +78,9 @@ struct Fixture {
             AppDatabase::openConnection(std::make_shared<Folder>(dir.path()), clock), clock, notifications,
             preferences, sound, user);
         state->start();
-        while (state->isLoading() && state->loadError().isEmpty())
+        while (!state->isHistoryLoaded() && state->loadError().isEmpty())
             QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        bench::requireWholeHistory(history, state->tasks().size());
     }
     ~Fixture() { state.reset(); }
 
@@ -95,10 +96,15 @@ struct Fixture {
     std::unique_ptr<WorkspaceState> state;
 };
 
+std::map<qint64, std::unique_ptr<Fixture>> &fixtures()
+{
+    static std::map<qint64, std::unique_ptr<Fixture>> made;
+    return made;
+}
+
 Fixture &fixtureFor(qint64 rows)
 {
-    static std::map<qint64, std::unique_ptr<Fixture>> fixtures;
-    auto &slot = fixtures[rows];
+    auto &slot = fixtures()[rows];
     if (!slot)
         slot = std::make_unique<Fixture>(rows);
     return *slot;
@@ -517,6 +523,9 @@ int main(int argc, char **argv)
     QGuiApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
+    // Before the application: a store result still queued to it would be dropped while its
+    // event list is locked, and dropping a result posts an event.
+    fixtures().clear();
     benchmark::Shutdown();
     return 0;
 }

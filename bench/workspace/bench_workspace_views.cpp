@@ -108,8 +108,9 @@ struct Fixture {
         layout->addWidget(screen);
         root.resize(1180, 760);
         root.show();
-        while (screen->state().isLoading() && screen->state().loadError().isEmpty())
+        while (!screen->state().isHistoryLoaded() && screen->state().loadError().isEmpty())
             QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        bench::requireWholeHistory(history, screen->state().tasks().size());
         drawFrame();
     }
     ~Fixture() { delete screen; }
