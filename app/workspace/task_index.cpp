@@ -145,7 +145,7 @@ const SearchText &TaskIndex::loweredDay(qsizetype d) const
 }
 
 void TaskIndex::searchDay(qsizetype d, std::string_view query, SearchScope scope,
-                          const std::optional<QString> &projectFilter, std::vector<qsizetype> &matches) const
+                          const std::optional<QString> &projectFilter, QList<qsizetype> &matches) const
 {
     const SearchText &text = loweredDay(d);
     const TaskList::Day &rows = facts(d).rows;
@@ -174,10 +174,10 @@ void TaskIndex::searchDay(qsizetype d, std::string_view query, SearchScope scope
     }
 }
 
-std::vector<qsizetype> TaskIndex::searchPlainly(const QString &query, SearchScope scope,
-                                                const std::optional<QString> &projectFilter) const
+QList<qsizetype> TaskIndex::searchPlainly(const QString &query, SearchScope scope,
+                                          const std::optional<QString> &projectFilter) const
 {
-    std::vector<qsizetype> matches;
+    QList<qsizetype> matches;
     qsizetype i = 0;
     for (const TasksTableData &row : *m_tasks) {
         // toLower() uses the locale-independent Unicode case mapping.
@@ -190,10 +190,10 @@ std::vector<qsizetype> TaskIndex::searchPlainly(const QString &query, SearchScop
     return matches;
 }
 
-std::vector<qsizetype> TaskIndex::search(const QString &query, SearchScope scope,
-                                         const std::optional<QString> &projectFilter) const
+QList<qsizetype> TaskIndex::search(const QString &query, SearchScope scope,
+                                   const std::optional<QString> &projectFilter) const
 {
-    std::vector<qsizetype> matches;
+    QList<qsizetype> matches;
     if (!m_tasks || query.isEmpty())
         return matches;
     const std::string bytes = searchBytes(query);
@@ -204,6 +204,7 @@ std::vector<qsizetype> TaskIndex::search(const QString &query, SearchScope scope
     // Whatever contains the longer query contains the shorter one.
     if (m_last && m_last->scope == scope && m_last->projectFilter == projectFilter &&
         query.contains(m_last->query)) {
+        matches.reserve(m_last->matches.size());
         qsizetype d = 0;
         for (qsizetype i : m_last->matches) {
             while (m_tasks->dayOffset(d + 1) <= i)
@@ -217,20 +218,26 @@ std::vector<qsizetype> TaskIndex::search(const QString &query, SearchScope scope
                 matches.push_back(i);
         }
     } else {
+        // Room for every row: the list never moves while it grows, and pages no result
+        // reaches are never touched.
+        matches.reserve(m_tasks->size());
         for (qsizetype d = 0; d < m_tasks->dayCount(); ++d) {
             if (projectFilter && !facts(d).projects.contains(*projectFilter))
                 continue;
             searchDay(d, bytes, scope, projectFilter, matches);
         }
     }
+    // A result held on to should not keep the room of one that never came.
+    if (matches.size() < matches.capacity() / 2)
+        matches.squeeze();
     m_last = LastSearch{query, scope, projectFilter, matches};
     return matches;
 }
 
-QList<TasksTableData> TaskIndex::rowsAt(const std::vector<qsizetype> &positions) const
+QList<TasksTableData> TaskIndex::rowsAt(const QList<qsizetype> &positions) const
 {
     QList<TasksTableData> rows;
-    rows.reserve(qsizetype(positions.size()));
+    rows.reserve(positions.size());
     qsizetype d = 0;
     for (qsizetype i : positions) {
         // Positions ascend, so the day only ever moves forward.

@@ -32,11 +32,12 @@ public:
 
     // Search over every row; `query` trimmed and lower-cased. Yields row positions in list
     // order. A query that extends the previous one, with the same filters and list, looks
-    // only at the previous matches: typing a word narrows instead of starting over.
-    std::vector<qsizetype> search(const QString &query, SearchScope scope,
-                                  const std::optional<QString> &projectFilter) const;
+    // only at the previous matches: typing a word narrows instead of starting over. The list
+    // is shared with what is kept for narrowing, so a result of most rows is not copied.
+    QList<qsizetype> search(const QString &query, SearchScope scope,
+                            const std::optional<QString> &projectFilter) const;
     // The rows at ascending positions, as search() yields them.
-    QList<TasksTableData> rowsAt(const std::vector<qsizetype> &positions) const;
+    QList<TasksTableData> rowsAt(const QList<qsizetype> &positions) const;
 
     // Days whose text is not lowered yet. The copies share the rows and may be read on any
     // thread; lower() them there and hand the result back with addLowered().
@@ -58,9 +59,9 @@ private:
     const DayFacts &facts(qsizetype d) const { return *m_days[size_t(d)]; }
     const SearchText &loweredDay(qsizetype d) const;
     void searchDay(qsizetype d, std::string_view query, SearchScope scope,
-                   const std::optional<QString> &projectFilter, std::vector<qsizetype> &matches) const;
+                   const std::optional<QString> &projectFilter, QList<qsizetype> &matches) const;
     // The matching rule row by row on the records, for queries the buffers cannot answer.
-    std::vector<qsizetype> searchPlainly(const QString &query, SearchScope scope,
+    QList<qsizetype> searchPlainly(const QString &query, SearchScope scope,
                                          const std::optional<QString> &projectFilter) const;
 
     const TaskList *m_tasks = nullptr;
@@ -71,7 +72,7 @@ private:
         QString query;
         SearchScope scope = SearchScope::everything;
         std::optional<QString> projectFilter;
-        std::vector<qsizetype> matches;
+        QList<qsizetype> matches;
     };
     mutable std::optional<LastSearch> m_last;
 };

@@ -409,9 +409,8 @@ void BM_SearchFirstAfterBackgroundLowering(benchmark::State &state)
         for (qsizetype d = 0; d < days.size(); ++d)
             index.addLowered(days[d], std::move(lowered[size_t(d)]));
         state.ResumeTiming();
-        const std::vector<qsizetype> matches =
-            index.search(QStringLiteral("billing"), SearchScope::everything, std::nullopt);
-        const TaskSelection results(tasks, QList<qsizetype>(matches.cbegin(), matches.cend()));
+        const TaskSelection results(tasks,
+                                    index.search(QStringLiteral("billing"), SearchScope::everything, std::nullopt));
         benchmark::DoNotOptimize(results.size());
     }
 }

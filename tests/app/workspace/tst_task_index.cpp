@@ -49,10 +49,10 @@ QStringList idsAt(const TaskIndex &index, const QString &query,
 // The matching rule as written, row by row, for comparison: the query trimmed and
 // lower-cased, a row kept when the project fits, its lowered title or notes contain the
 // query, and the scope holds.
-std::vector<qsizetype> plainRule(const TaskList &list, const QString &typed, SearchScope scope,
-                                 const std::optional<QString> &project)
+QList<qsizetype> plainRule(const TaskList &list, const QString &typed, SearchScope scope,
+                           const std::optional<QString> &project)
 {
-    std::vector<qsizetype> kept;
+    QList<qsizetype> kept;
     const QString query = typed.trimmed().toLower();
     if (query.isEmpty())
         return kept;
@@ -268,7 +268,7 @@ private slots:
                     random.bounded(3) == 0 ? std::optional<QString>(u"side"_s) : std::nullopt;
                 for (qsizetype n = 1; n <= typed.size(); ++n) {
                     const QString prefix = typed.left(n);
-                    const std::vector<qsizetype> found =
+                    const QList<qsizetype> found =
                         index.search(prefix.trimmed().toLower(), scope, project);
                     if (found != plainRule(list, prefix, scope, project)) {
                         // The query as UTF-16 units: it may hold NUL or half a pair.
@@ -338,7 +338,7 @@ private slots:
                              row(u"b"_s, u"2025-03-05"_s, u"xyz"_s, u"work"_s)});
         TaskIndex index;
         index.rebuild(&list);
-        const std::vector<qsizetype> expected = found ? std::vector<qsizetype>{0} : std::vector<qsizetype>{};
+        const QList<qsizetype> expected = found ? QList<qsizetype>{0} : QList<qsizetype>{};
         QCOMPARE(plainRule(list, query, scope, std::nullopt), expected);
         QCOMPARE(index.search(query.toLower(), scope, std::nullopt), expected);
     }
