@@ -218,31 +218,40 @@ QCoro::Task<> WorkspaceState::dayChanged()
         self->scheduleDayChange();
 }
 
-QCoro::Task<> WorkspaceState::loadFirstDay(QString dayKey)
+QCoro::Task<std::optional<WorkspaceState::LoadedRows>> WorkspaceState::readForLoad(QFuture<TaskList> rows)
 {
     QPointer<WorkspaceState> self(this);
-    TaskList tasks;
-    QList<ProjectFolder> projects;
-    QList<FocusSession> sessions;
+    LoadedRows loaded;
     try {
-        tasks = co_await m_database->getTasksOfDay(dayKey);
+        loaded.tasks = co_await rows;
         if (!self)
-            co_return;
-        projects = co_await m_database->getProjects();
+            co_return std::nullopt;
+        loaded.projects = co_await m_database->getProjects();
         if (!self)
-            co_return;
-        sessions = co_await m_database->getFocusSessions();
+            co_return std::nullopt;
+        loaded.sessions = co_await m_database->getFocusSessions();
     } catch (const std::exception &error) {
-        if (self && self->isShown() && self->m_isLoading)
+        // Before the history is in, the error tells why the main area (or, with the start's
+        // day shown, another day or a search) still waits.
+        if (self && self->isShown() && !self->m_historyLoaded)
             self->reportLoadFailure(error);
         throw;
     }
+    if (!self)
+        co_return std::nullopt;
+    co_return loaded;
+}
+
+QCoro::Task<> WorkspaceState::loadFirstDay(QString dayKey)
+{
+    QPointer<WorkspaceState> self(this);
+    std::optional<LoadedRows> loaded = co_await readForLoad(m_database->getTasksOfDay(dayKey));
     // The whole history may have come first (a reload after a write): it holds this day too.
-    if (!self || !isShown() || m_historyLoaded)
+    if (!loaded || !self || !isShown() || m_historyLoaded)
         co_return;
-    m_tasks = std::move(tasks);
-    m_projects = std::move(projects);
-    m_sessions = std::move(sessions);
+    m_tasks = std::move(loaded->tasks);
+    m_projects = std::move(loaded->projects);
+    m_sessions = std::move(loaded->sessions);
     m_firstDayKey = dayKey;
     unsigned changes = TasksChange | ProjectsChange | SessionsChange;
     if (!m_loadError.isEmpty()) {
@@ -264,25 +273,10 @@ bool WorkspaceState::shownContentLoading() const
 QCoro::Task<> WorkspaceState::loadTasks()
 {
     QPointer<WorkspaceState> self(this);
-    TaskList tasks;
-    QList<ProjectFolder> projects;
-    QList<FocusSession> sessions;
-    try {
-        tasks = co_await m_database->getAllTasks();
-        if (!self)
-            co_return;
-        projects = co_await m_database->getProjects();
-        if (!self)
-            co_return;
-        sessions = co_await m_database->getFocusSessions();
-    } catch (const std::exception &error) {
-        // With the start's day shown, the error still tells why other days and searches wait.
-        if (self && self->isShown() && !self->m_historyLoaded)
-            self->reportLoadFailure(error);
-        throw;
-    }
-    if (!self || !isShown())
+    std::optional<LoadedRows> loaded = co_await readForLoad(m_database->getAllTasks());
+    if (!loaded || !self || !isShown())
         co_return;
+    TaskList &tasks = loaded->tasks;
 
     // Titles the store refused, or has not answered for yet, stay as typed.
     for (const std::map<QString, QString> *typed : {&m_unsavedTitles, &m_titlesInFlight}) {
@@ -295,8 +289,8 @@ QCoro::Task<> WorkspaceState::loadTasks()
 
     unsigned changes = TasksChange | ProjectsChange | SessionsChange;
     m_tasks = std::move(tasks);
-    m_projects = std::move(projects);
-    m_sessions = std::move(sessions);
+    m_projects = std::move(loaded->projects);
+    m_sessions = std::move(loaded->sessions);
     m_historyLoaded = true;
     if (!m_loadError.isEmpty()) {
         m_loadError.clear();

@@ -255,6 +255,15 @@ private:
     void lowerInBackground();
 
     QCoro::Task<> runInitialSync();
+    // What a load reads: the rows asked for, then the projects and the sessions.
+    struct LoadedRows {
+        TaskList tasks;
+        QList<ProjectFolder> projects;
+        QList<FocusSession> sessions;
+    };
+    // Awaits `rows`, then reads the projects and the sessions; empty when this state went
+    // away. A failure is reported while the history has not come in, then thrown on.
+    QCoro::Task<std::optional<LoadedRows>> readForLoad(QFuture<TaskList> rows);
     // The start's day alone, so that it shows before years of history are read.
     QCoro::Task<> loadFirstDay(QString dayKey);
     bool shownContentLoading() const;
