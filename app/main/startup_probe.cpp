@@ -7,20 +7,10 @@
 #include <QTimer>
 #include <QWidget>
 
-#include <cstdio>
-#include <ctime>
+#include "main/startup_mark.h"
 
 namespace quorvel {
 namespace {
-
-void mark(const char *event)
-{
-    timespec now{};
-    clock_gettime(CLOCK_MONOTONIC, &now);
-    std::fprintf(stderr, "quorvel-startup %s %lld\n", event,
-                 static_cast<long long>(now.tv_sec) * 1'000'000'000LL + now.tv_nsec);
-    std::fflush(stderr);
-}
 
 // Paint events reach the widgets in the same pass that flushes the frame to the screen, so
 // a widget's first paint is its first frame within the flush's few microseconds.
@@ -34,11 +24,11 @@ public:
             return false;
         if (!m_windowDrawn) {
             m_windowDrawn = true;
-            mark("window");
+            startupMark("window");
         }
         if (!m_rowsDrawn && watched->inherits("quorvel::TaskRow")) {
             m_rowsDrawn = true;
-            mark("rows");
+            startupMark("rows");
             QTimer::singleShot(0, qApp, [] { QCoreApplication::exit(0); });
         }
         return false;
@@ -53,7 +43,7 @@ private:
 
 void installStartupProbe()
 {
-    mark("app");
+    startupMark("app");
     qApp->installEventFilter(new StartupProbe(qApp));
 }
 

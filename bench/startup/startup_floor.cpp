@@ -13,20 +13,12 @@
 #include <sqlite3.h>
 
 #include <cstdio>
-#include <ctime>
 #include <string>
 #include <vector>
 
-namespace {
+#include "main/startup_mark.h"
 
-void mark(const char *event)
-{
-    timespec now{};
-    clock_gettime(CLOCK_MONOTONIC, &now);
-    std::fprintf(stderr, "quorvel-startup %s %lld\n", event,
-                 static_cast<long long>(now.tv_sec) * 1'000'000'000LL + now.tv_nsec);
-    std::fflush(stderr);
-}
+namespace {
 
 struct Row {
     std::string id, title, notes;
@@ -73,11 +65,11 @@ protected:
         static bool windowMarked = false;
         if (!windowMarked) {
             windowMarked = true;
-            mark("window");
+            quorvel::startupMark("window");
         }
         if (hasRows) {
             hasRows = false;
-            mark("rows");
+            quorvel::startupMark("rows");
             QTimer::singleShot(0, qApp, [] { QCoreApplication::exit(0); });
         }
     }
@@ -88,7 +80,7 @@ protected:
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
-    mark("app");
+    quorvel::startupMark("app");
     if (argc != 2)
         return 2;
     const QByteArray path = argv[1];
