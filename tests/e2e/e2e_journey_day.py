@@ -29,24 +29,12 @@ def summary():
 
 
 def stored(expected):
-    try:
-        return a11y.wait_for(lambda: summary() == expected and expected, 10, what=f"the day's rows: {expected}")
-    except a11y.Timeout:
-        print(f"     the file holds {summary()!r}", flush=True)
-        return False
-
-
-
-
-
-
+    return journey.wait_stored(summary, expected)
 
 
 def day():
-    journey.past_welcome()
-    program = journey.Program(quorvel, day=f"{DAY} 09:00:00")
+    program = journey.start_past_welcome(quorvel, f"{DAY} 09:00:00", "Wednesday, 16 December")
     app = program.app
-    a11y.wait_find(app, role="label", name="Wednesday, 16 December")
 
     program.keys("ctrl+n")
     journey.focused_empty_title(app)

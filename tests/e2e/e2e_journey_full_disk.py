@@ -96,12 +96,8 @@ def stored_titles():
     return sorted(title for (title,) in journey.query("SELECT title FROM tasks_table WHERE date_assigned = ?", (DAY,)))
 
 
-def wait_stored(expected, timeout=10):
-    try:
-        return a11y.wait_for(lambda: stored_titles() == expected, timeout, what=f"the titles {expected}")
-    except a11y.Timeout:
-        print(f"     the file holds {stored_titles()!r}", flush=True)
-        return False
+def wait_stored(expected):
+    return journey.wait_stored(stored_titles, expected)
 
 
 def focused_title(app, text):
@@ -113,10 +109,8 @@ def focused_title(app, text):
 
 
 def full_disk():
-    journey.past_welcome()
-    program = journey.Program(quorvel, day=f"{DAY} 09:00:00")
+    program = journey.start_past_welcome(quorvel, f"{DAY} 09:00:00", "Wednesday, 16 December")
     app = program.app
-    a11y.wait_find(app, role="label", name="Wednesday, 16 December")
 
     program.keys("ctrl+n")
     journey.focused_empty_title(app)

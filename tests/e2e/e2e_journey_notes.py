@@ -34,10 +34,8 @@ def completed_count(app):
 
 
 def notes_journey():
-    journey.past_welcome()
-    program = journey.Program(quorvel, day=f"{DAY} 10:00:00")
+    program = journey.start_past_welcome(quorvel, f"{DAY} 10:00:00", "Wednesday, 16 December")
     app = program.app
-    a11y.wait_find(app, role="label", name="Wednesday, 16 December")
 
     # A project from the sidebar.
     a11y.press(a11y.wait_find(app, role=a11y.BUTTON_ROLES, name="New project"))

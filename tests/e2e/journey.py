@@ -51,6 +51,15 @@ def past_welcome(notifications_enabled=False):
     )
 
 
+def start_past_welcome(quorvel, day, heading):
+    """Someone past the welcome starts quorvel at `day` ("yyyy-mm-dd hh:mm:ss"); the program
+    once the workspace shows the day's `heading`."""
+    past_welcome()
+    program = Program(quorvel, day=day)
+    a11y.wait_find(program.app, role="label", name=heading)
+    return program
+
+
 def preferences():
     """The preferences file as {key: text}, empty when there is none."""
     parser = configparser.ConfigParser(interpolation=None)
@@ -67,6 +76,15 @@ def query(sql, parameters=()):
         return connection.execute(sql, parameters).fetchall()
     finally:
         connection.close()
+
+
+def wait_stored(read, expected, timeout=10):
+    """Waits until read() of the file gives `expected`; else prints what it gives and is False."""
+    try:
+        return a11y.wait_for(lambda: read() == expected, timeout, what=f"the file to hold {expected!r}")
+    except a11y.Timeout:
+        print(f"     the file holds {read()!r}", flush=True)
+        return False
 
 
 def digest(path):
