@@ -10,6 +10,7 @@
 #include "settings/app_settings.h"
 #include "settings/settings_provider.h"
 #include "ui/app_context.h"
+#include "ui/scroll_area_accessible.h"
 
 using namespace quorvel;
 
@@ -17,6 +18,8 @@ using namespace quorvel;
 extern "C" Q_DECL_EXPORT QWidget *quorvel_app_main(toolkit::Engine *engine, QWidget *parent)
 {
     installStartupProbe();
+    // Before the first page: every scroll area App makes is read through it.
+    installScrollAreaAccessible();
     // One supported locale for every date and number.
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
 

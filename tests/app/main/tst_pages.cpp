@@ -1,8 +1,11 @@
 #include <QAbstractButton>
+#include <QAccessible>
 #include <QApplication>
 #include <QFile>
 #include <QLabel>
 #include <QPointer>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -15,6 +18,7 @@
 #include "quorvel/toolkit/plugin_registry.h"
 #include "settings/app_settings.h"
 #include "settings/theme_provider.h"
+#include "version/version_handler.h"
 
 extern "C" QWidget *quorvel_app_main(quorvel::toolkit::Engine *engine, QWidget *parent);
 
@@ -110,6 +114,51 @@ private Q_SLOTS:
         accent->setProperty("textRole", QStringLiteral("accent"));
         accent->ensurePolished();
         QCOMPARE(accent->palette().color(QPalette::WindowText), sageAccent);
+    }
+
+    // A screen reader walking the settings page as "Contact support" opens the support page
+    // over it: it counted the page's scroll area while it showed, the page is hidden, then it
+    // asks for the last child it counted. That child is gone; asking must not end the program
+    // (it did, now and then, in the accessibility walk).
+    void supportOpensUnderAScreenReadersWalk()
+    {
+        QTemporaryDir home;
+        {
+            host::SettingsPreferences preferences(home.filePath(QStringLiteral("Quorvel.conf")));
+            preferences.setBool(PreferenceKeys::hasCompletedOnboarding, true);
+            preferences.setBool(PreferenceKeys::notificationOnboardingAsked, true);
+        }
+        Run run(home);
+        host::installVersionHandler(run.messenger);
+        // Short enough that the settings page scrolls.
+        run.app->resize(1000, 420);
+        QVERIFY(QTest::qWaitForWindowExposed(run.app.get()));
+        QTest::keyClick(run.app.get(), Qt::Key_Comma, Qt::ControlModifier);
+        QWidget *settings = run.find("settingsScreen");
+        QVERIFY(settings);
+        auto *scroll = settings->findChild<QScrollArea *>(QStringLiteral("settingsScroll"));
+        QVERIFY(scroll);
+        QTRY_VERIFY(scroll->verticalScrollBar()->isVisible());
+        QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(scroll);
+        QVERIFY(accessible);
+        // The viewport and at least the vertical bar's frame.
+        const int counted = accessible->childCount();
+        QVERIFY(counted >= 2);
+
+        QTest::mouseClick(settings->findChild<QAbstractButton *>(QStringLiteral("contactSupportRow")),
+                          Qt::LeftButton);
+        QWidget *support = run.find("supportScreen");
+        QVERIFY(support);
+        QTRY_COMPARE(run.app->navigator()->top(), support);
+        QTRY_VERIFY(!settings->isVisible());
+        QCOMPARE(accessible->childCount(), 1);
+        QCOMPARE(accessible->child(counted - 1), nullptr);
+        QCOMPARE(accessible->child(counted), nullptr);
+        QCOMPARE(accessible->child(0)->object(), scroll->viewport());
+        // The page goes on to show the host's answer.
+        QTRY_VERIFY(support->findChild<QLabel *>(QStringLiteral("versionValue"))
+                        ->text()
+                        .startsWith(QCoreApplication::applicationName() + QStringLiteral(" v")));
     }
 };
 
