@@ -62,7 +62,7 @@ private:
                    const std::optional<QString> &projectFilter, QList<qsizetype> &matches) const;
     // The matching rule row by row on the records, for queries the buffers cannot answer.
     QList<qsizetype> searchPlainly(const QString &query, SearchScope scope,
-                                         const std::optional<QString> &projectFilter) const;
+                                   const std::optional<QString> &projectFilter) const;
 
     const TaskList *m_tasks = nullptr;
     std::vector<std::shared_ptr<DayFacts>> m_days;

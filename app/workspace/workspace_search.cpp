@@ -48,8 +48,8 @@ const TaskSelection &WorkspaceState::searchResults() const
 {
     if (!m_searchResultsValid) {
         // toLower() uses the locale-independent Unicode case mapping.
-        m_searchResults =
-            TaskSelection(m_tasks, m_index.search(m_searchText.trimmed().toLower(), m_searchScope, m_projectFilter));
+        m_searchResults = TaskSelection(
+            m_tasks, m_index.search(m_searchText.trimmed().toLower(), m_searchScope, m_projectFilter));
         m_searchResultsValid = true;
     }
     return m_searchResults;

@@ -286,8 +286,8 @@ void requireWholeHistory(const HistoryFile &history, qint64 rowsHeld)
     // The start carries open items forward, so the program may hold more, never fewer.
     if (rowsHeld >= history.taskRows)
         return;
-    std::fprintf(stderr, "the fixture holds %lld of the history's %lld rows\n", static_cast<long long>(rowsHeld),
-                 static_cast<long long>(history.taskRows));
+    std::fprintf(stderr, "the fixture holds %lld of the history's %lld rows\n",
+                 static_cast<long long>(rowsHeld), static_cast<long long>(history.taskRows));
     std::abort();
 }
 

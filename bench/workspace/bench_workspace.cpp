@@ -409,8 +409,8 @@ void BM_SearchFirstAfterBackgroundLowering(benchmark::State &state)
         for (qsizetype d = 0; d < days.size(); ++d)
             index.addLowered(days[d], std::move(lowered[size_t(d)]));
         state.ResumeTiming();
-        const TaskSelection results(tasks,
-                                    index.search(QStringLiteral("billing"), SearchScope::everything, std::nullopt));
+        const TaskSelection results(
+            tasks, index.search(QStringLiteral("billing"), SearchScope::everything, std::nullopt));
         benchmark::DoNotOptimize(results.size());
     }
 }

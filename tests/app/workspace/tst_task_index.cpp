@@ -268,8 +268,7 @@ private slots:
                     random.bounded(3) == 0 ? std::optional<QString>(u"side"_s) : std::nullopt;
                 for (qsizetype n = 1; n <= typed.size(); ++n) {
                     const QString prefix = typed.left(n);
-                    const QList<qsizetype> found =
-                        index.search(prefix.trimmed().toLower(), scope, project);
+                    const QList<qsizetype> found = index.search(prefix.trimmed().toLower(), scope, project);
                     if (found != plainRule(list, prefix, scope, project)) {
                         // The query as UTF-16 units: it may hold NUL or half a pair.
                         const QByteArray units(reinterpret_cast<const char *>(prefix.utf16()),
