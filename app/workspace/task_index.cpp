@@ -227,8 +227,11 @@ QList<qsizetype> TaskIndex::search(const QString &query, SearchScope scope,
             searchDay(d, bytes, scope, projectFilter, matches);
         }
     }
-    // A result held on to should not keep the room of one that never came.
-    if (matches.size() < matches.capacity() / 2)
+    // A result held on to should not keep the room of one that never came; no match at
+    // all holds nothing, like a list that never reserved.
+    if (matches.isEmpty())
+        matches = QList<qsizetype>();
+    else if (matches.size() < matches.capacity() / 2)
         matches.squeeze();
     m_last = LastSearch{query, scope, projectFilter, matches};
     return matches;
