@@ -41,7 +41,8 @@ struct PortalOnBus {
     }
     void change(uint value, const QString &key = QStringLiteral("color-scheme"))
     {
-        portal.colorScheme = value;
+        if (key == QStringLiteral("color-scheme"))
+            portal.colorScheme = value;
         QDBusMessage signal =
             QDBusMessage::createSignal(portalPath, settingsInterface, QStringLiteral("SettingChanged"));
         signal << QStringLiteral("org.freedesktop.appearance") << key
