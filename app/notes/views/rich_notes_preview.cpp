@@ -3,6 +3,7 @@
 #include <QAbstractTextDocumentLayout>
 
 #include <QDesktopServices>
+#include <QImage>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
@@ -25,6 +26,52 @@ constexpr int codePadding = 4;
 constexpr auto markdownFeatures = QTextDocument::MarkdownFeatures(QTextDocument::MarkdownDialectGitHub &
                                                                   ~QTextDocument::MarkdownFeatures(0x4000)) |
                                   QTextDocument::MarkdownNoHTML;
+
+// Notes are typed text, and an image in them names anything at all: a device, a named pipe,
+// a huge file, a server. The preview reads none of them, not even as a fallback.
+class InertDocument final : public QTextDocument {
+public:
+    using QTextDocument::QTextDocument;
+
+protected:
+    QVariant loadResource(int, const QUrl &) override { return QImage(); }
+};
+
+// Every image becomes its alt text, so nothing is left for the layout to fetch.
+void replaceImages(QTextDocument &document)
+{
+    struct Image {
+        int position;
+        int length;
+        QTextCharFormat format;
+    };
+    QList<Image> images;
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            const QTextFragment fragment = it.fragment();
+            if (fragment.charFormat().isImageFormat())
+                images.append({fragment.position(), fragment.length(), fragment.charFormat()});
+        }
+    }
+    QTextCursor cursor(&document);
+    for (auto image = images.crbegin(); image != images.crend(); ++image) {
+        QString label = image->format.stringProperty(QTextFormat::ImageAltText);
+        if (label.isEmpty())
+            label = QStringLiteral("image");
+        QTextCharFormat words = image->format;
+        words.setObjectType(QTextFormat::NoObject);
+        for (const int property :
+             {QTextFormat::ImageName, QTextFormat::ImageTitle, QTextFormat::ImageAltText,
+              QTextFormat::ImageWidth, QTextFormat::ImageHeight, QTextFormat::ImageQuality})
+            words.clearProperty(property);
+        words.setFontItalic(true);
+        cursor.setPosition(image->position);
+        cursor.setPosition(image->position + image->length, QTextCursor::KeepAnchor);
+        cursor.removeSelectedText();
+        for (int i = 0; i < image->length; ++i)
+            cursor.insertText(label, words);
+    }
+}
 
 bool isCodeBlock(const QTextBlock &block)
 {
@@ -79,10 +126,11 @@ void RichNotesPreview::render()
     const AppThemeData &theme = m_theme.current();
     // Built apart and handed over whole: a document shown by the browser would be laid out
     // again after every block the Markdown reader adds and every format set after it.
-    auto *made = new QTextDocument(this);
+    auto *made = new InertDocument(this);
     made->setDocumentMargin(0);
     made->setDefaultFont(theme.text.bodyMedium.font(font()));
     made->setMarkdown(m_notes, markdownFeatures);
+    replaceImages(*made);
     restyle(*made);
     made->setTextWidth(textWidth());
     // The first document belongs to the browser's own control, which deletes it itself.

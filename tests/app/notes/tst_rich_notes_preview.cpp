@@ -1,10 +1,21 @@
 #include <QDesktopServices>
+#include <QDir>
+#include <QScopeGuard>
 #include <QScrollBar>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextList>
+
+#include <atomic>
+#include <cstdio>
+#include <cstdlib>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
 
 #include "notes/views/rich_notes_preview.h"
 #include "themed_root.h"
@@ -23,6 +34,98 @@ QTextCharFormat formatOf(const QTextDocument *doc, const QString &text)
         }
     }
     return {};
+}
+
+// Stops the test at once when the process starts to fill its memory, as reading an endless
+// device does: a fault there would otherwise take the machine down with it.
+class MemoryGuard {
+public:
+    explicit MemoryGuard(const char *what)
+        : m_baseline(residentBytes())
+    {
+        m_watcher = std::thread([this, what] {
+            while (!m_stop) {
+                if (residentBytes() > m_baseline + 256 * 1024 * 1024) {
+                    std::fprintf(stderr, "FAIL: memory fills while showing %s: a file is being read\n", what);
+                    std::_Exit(1);
+                }
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            }
+        });
+    }
+    ~MemoryGuard()
+    {
+        m_stop = true;
+        m_watcher.join();
+    }
+    MemoryGuard(const MemoryGuard &) = delete;
+    MemoryGuard &operator=(const MemoryGuard &) = delete;
+
+private:
+    static long long residentBytes()
+    {
+        long long size = 0;
+        long long resident = 0;
+        if (FILE *statm = std::fopen("/proc/self/statm", "r")) {
+            if (std::fscanf(statm, "%lld %lld", &size, &resident) != 2)
+                resident = 0;
+            std::fclose(statm);
+        }
+        return resident * ::sysconf(_SC_PAGESIZE);
+    }
+
+    long long m_baseline;
+    std::atomic<bool> m_stop = false;
+    std::thread m_watcher;
+};
+
+// A named pipe that notices a reader: opening a pipe blocks until a writer comes, so a
+// watcher keeps trying to open it for writing, which succeeds only while someone reads.
+// It then lets the reader go with an empty read: a preview that reads it fails instead
+// of hanging.
+class WatchedPipe {
+public:
+    explicit WatchedPipe(const QString &path)
+        : m_path(path.toLocal8Bit())
+    {
+        made = ::mkfifo(m_path.constData(), 0600) == 0;
+        m_watcher = std::thread([this] {
+            while (!m_stop) {
+                const int fd = ::open(m_path.constData(), O_WRONLY | O_NONBLOCK);
+                if (fd >= 0) {
+                    read = true;
+                    ::close(fd);
+                }
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            }
+        });
+    }
+    ~WatchedPipe()
+    {
+        m_stop = true;
+        m_watcher.join();
+    }
+    WatchedPipe(const WatchedPipe &) = delete;
+    WatchedPipe &operator=(const WatchedPipe &) = delete;
+
+    bool made = false;
+    std::atomic<bool> read = false;
+
+private:
+    QByteArray m_path;
+    std::atomic<bool> m_stop = false;
+    std::thread m_watcher;
+};
+
+bool holdsImage(const QTextDocument *doc)
+{
+    for (QTextBlock block = doc->begin(); block.isValid(); block = block.next()) {
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            if (it.fragment().charFormat().isImageFormat())
+                return true;
+        }
+    }
+    return false;
 }
 
 class UrlCatcher : public QObject {
@@ -91,6 +194,67 @@ private Q_SLOTS:
             format.fontFamilies().toStringList().contains(QString::fromLatin1(RichNotesPreview::codeFamily)),
             mono);
         QCOMPARE(format.foreground().color() == QColor::fromRgba(RichNotesPreview::linkColor), linkColour);
+    }
+
+    // Notes are text a person typed: an image in them names something to read (a device, a
+    // pipe, a file of any size, a server), and reading it at every start can hang the
+    // program. The preview reads nothing and shows the image's words instead.
+    void imagesLoadNothing_data()
+    {
+        QTest::addColumn<QString>("markdown");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("device") << QStringLiteral("![x](/dev/zero)") << QStringLiteral("x");
+        QTest::newRow("device, file URL")
+            << QStringLiteral("see ![zero](file:///dev/zero) here") << QStringLiteral("see zero here");
+        QTest::newRow("named pipe") << QStringLiteral("![pipe](%pipe%)") << QStringLiteral("pipe");
+        QTest::newRow("named pipe, file URL")
+            << QStringLiteral("![pipe](file://%pipe%)") << QStringLiteral("pipe");
+        QTest::newRow("relative name") << QStringLiteral("![plan](pipe)") << QStringLiteral("plan");
+        QTest::newRow("reference") << QStringLiteral("![x][r]\n\n[r]: %pipe%") << QStringLiteral("x");
+        QTest::newRow("titled") << QStringLiteral("![x](%pipe% \"Title\")") << QStringLiteral("x");
+        QTest::newRow("inside a link")
+            << QStringLiteral("[![x](%pipe%)](https://example.org)") << QStringLiteral("x");
+        QTest::newRow("in a list and a quote")
+            << QStringLiteral("* ![a](%pipe%)\n\n> ![b](/dev/urandom)") << QStringLiteral("a\nb\n");
+        QTest::newRow("data URL") << QStringLiteral("![dot](data:image/png;base64,iVBORw0KGgoAAAANSUhEUg==)")
+                                  << QStringLiteral("dot");
+        QTest::newRow("remote") << QStringLiteral("![logo](https://example.com/logo.png)")
+                                << QStringLiteral("logo");
+        // Markup stays text: the tag is not read at all.
+        QTest::newRow("html image") << QStringLiteral("<img src=\"/dev/zero\">")
+                                    << QStringLiteral("<img src=\"/dev/zero\">");
+    }
+    void imagesLoadNothing()
+    {
+        QFETCH(QString, markdown);
+        QFETCH(QString, shown);
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        // Relative names are read from the working folder.
+        const QString startFolder = QDir::currentPath();
+        QVERIFY(QDir::setCurrent(dir.path()));
+        const auto back = qScopeGuard([&startFolder] { QDir::setCurrent(startFolder); });
+        const QString pipePath = dir.filePath(QStringLiteral("pipe"));
+        WatchedPipe pipe(pipePath);
+        QVERIFY(pipe.made);
+        markdown.replace(QStringLiteral("%pipe%"), pipePath);
+        MemoryGuard guard(QTest::currentDataTag());
+
+        ThemedRoot root;
+        auto *preview = root.add(new RichNotesPreview(markdown, root.theme));
+        root.widget.resize(400, 200);
+        root.widget.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&root.widget));
+        // Laying out and painting are where a document fetches its images.
+        preview->grab();
+        preview->setNotes(markdown + QStringLiteral("\n\nmore"));
+        preview->grab();
+
+        QVERIFY2(!pipe.read, "the named pipe was opened");
+        QVERIFY(!holdsImage(preview->document()));
+        const QString text = preview->document()->toPlainText();
+        QVERIFY2(text.startsWith(shown), qPrintable(text));
+        QCOMPARE(preview->notes(), markdown + QStringLiteral("\n\nmore"));
     }
 
     void longNotesScrollInsideAtMost86High()
