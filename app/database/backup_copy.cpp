@@ -283,7 +283,17 @@ QList<BackupCopy> listBackups(const QString &folder)
     return copies;
 }
 
-void rotateBackups(const QString &folder, QDate today)
+std::optional<BackupCopy> newestNotAfter(const QList<BackupCopy> &copies, QDate today)
+{
+    // The list is newest first.
+    for (const BackupCopy &copy : copies) {
+        if (copy.date <= today)
+            return copy;
+    }
+    return std::nullopt;
+}
+
+void rotateBackups(const QString &folder, QDate today, const QString &written)
 {
     QList<QDate> daily;
     const QStringList names = QDir(folder).entryList({QStringLiteral("tasks-*.sqlite")}, QDir::Files);
@@ -293,7 +303,7 @@ void rotateBackups(const QString &folder, QDate today)
     }
     const QList<QDate> keep = backupDatesToKeep(daily, today);
     for (const QDate &day : daily) {
-        if (keep.contains(day))
+        if (keep.contains(day) || dailyFileName(day) == written)
             continue;
         const QString path = QDir(folder).filePath(dailyFileName(day));
         QFile::remove(path);

@@ -6,6 +6,8 @@
 #include <QMetaType>
 #include <QString>
 
+#include <optional>
+
 namespace quorvel {
 
 class SqliteDatabase;
@@ -56,9 +58,13 @@ BackupCopy verifyBackup(const QString &path);
 // are and reported on the console.
 QList<BackupCopy> listBackups(const QString &folder);
 
-// Removes the daily copies (and their checksums) the rotation does not keep on `today`.
-// Before-restore copies are never removed.
-void rotateBackups(const QString &folder, QDate today);
+// The copy "Last backup" names: the newest not dated after today (a copy from a clock that
+// ran ahead never stands for the last one made).
+std::optional<BackupCopy> newestNotAfter(const QList<BackupCopy> &copies, QDate today);
+
+// Removes the daily copies (and their checksums) the rotation does not keep on `today`,
+// never `written`, the copy just made. Before-restore copies are never removed.
+void rotateBackups(const QString &folder, QDate today, const QString &written);
 
 // Replaces the file at livePath with a byte copy of the verified copy: written beside it,
 // checked against the copy's checksum, synced, renamed over the live file, folder synced.

@@ -26,21 +26,30 @@ QList<QDate> backupDatesToKeep(QList<QDate> copies, QDate today)
     copies.erase(std::unique(copies.begin(), copies.end()), copies.end());
 
     QList<QDate> keep;
+    qsizetype past = 0;
+    int weeks = 0;
+    int months = 0;
     QDate lastWeek;
     int lastMonth = -1;
-    const QDate oldestWeek = mondayOf(today).addDays(-7 * (weeklyCopies - 1));
-    const int oldestMonth = monthIndex(today) - (monthlyCopies - 1);
-    for (qsizetype i = 0; i < copies.size(); ++i) {
-        const QDate day = copies[i];
+    for (const QDate &day : copies) {
+        if (day > today) {
+            keep.append(day);
+            continue;
+        }
         // Newest first, so the first copy met in a week or month is that period's newest.
         const QDate week = mondayOf(day);
         const int month = monthIndex(day);
-        const bool newestOfWeek = week != lastWeek && week >= oldestWeek;
-        const bool newestOfMonth = month != lastMonth && month >= oldestMonth;
+        const bool newestOfWeek = week != lastWeek && weeks < weeklyCopies;
+        const bool newestOfMonth = month != lastMonth && months < monthlyCopies;
+        if (week != lastWeek)
+            ++weeks;
+        if (month != lastMonth)
+            ++months;
         lastWeek = week;
         lastMonth = month;
-        if (day > today || i < dailyCopies || newestOfWeek || newestOfMonth)
+        if (past < dailyCopies || newestOfWeek || newestOfMonth)
             keep.append(day);
+        ++past;
     }
     return keep;
 }

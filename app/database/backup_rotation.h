@@ -5,9 +5,11 @@
 
 namespace quorvel {
 
-// The daily copies to keep on `today`: the 7 newest, plus the newest of each of the last 8
-// weeks (Monday to Sunday, this week included) and of the last 12 months (this month
-// included). Copies dated after today are kept. The result is sorted, newest first.
+// The daily copies to keep on `today`: of the copies not after today, the 7 newest, plus the
+// newest of each of the 8 newest weeks (Monday to Sunday) and of the 12 newest months that
+// hold one. Periods are counted where copies are, not on the calendar, so a start with the
+// clock far ahead thins the history instead of wiping it. Copies dated after today (the
+// clock was set back) are all kept, and take no slot from the past. Sorted, newest first.
 QList<QDate> backupDatesToKeep(QList<QDate> copies, QDate today);
 
 } // namespace quorvel

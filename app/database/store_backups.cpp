@@ -14,7 +14,7 @@ BackupCopy writeDaily(StoreSession &session, SqliteDatabase &db, QDate day)
     BackupCopy copy = backups::writeBackup(db, folder, backups::dailyFileName(day));
     session.lastBackupDay() = day;
     // Older copies go only now that a newer one verified.
-    backups::rotateBackups(folder, day);
+    backups::rotateBackups(folder, day, copy.fileName);
     return copy;
 }
 } // namespace

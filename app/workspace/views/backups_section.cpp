@@ -94,12 +94,13 @@ QCoro::Task<> BackupsSection::showNewest()
     } catch (const std::exception &error) {
         problem = QString::fromUtf8(error.what());
     }
-    if (!self)
+    if (!self || !m_workspace)
         co_return;
     if (!problem.isEmpty()) {
         m_lastBackup->setText(QStringLiteral("The backups could not be read: ") + problem);
     } else {
-        m_lastBackup->setText(copies.isEmpty() ? noBackupText : lastBackupText(copies.first()));
+        const std::optional<BackupCopy> newest = backups::newestNotAfter(copies, m_workspace->today());
+        m_lastBackup->setText(newest ? lastBackupText(*newest) : noBackupText);
     }
 }
 

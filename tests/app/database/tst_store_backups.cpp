@@ -89,11 +89,13 @@ private Q_SLOTS:
                       "2025-12-23", "2025-12-19", "2025-12-12", "2025-12-05", "2025-11-28", "2025-11-21",
                       "2025-11-14", "2025-10-31", "2025-09-30", "2025-08-29", "2025-07-31", "2025-06-30",
                       "2025-05-30", "2025-04-30", "2025-03-31", "2025-02-28", "2025-01-31"});
-        // Three months away: the 7 newest copies are copies, not calendar days.
+        // Three months away: the 7 newest copies, and the weeks and months, are those that
+        // hold copies, not calendar periods.
         QTest::newRow("a gap of three months")
             << days(QDate(2025, 1, 1), QDate(2025, 3, 31)) + days(QDate(2025, 7, 1), QDate(2025, 7, 3))
             << dates({"2025-07-03", "2025-07-02", "2025-07-01", "2025-03-31", "2025-03-30", "2025-03-29",
-                      "2025-03-28", "2025-02-28", "2025-01-31"});
+                      "2025-03-28", "2025-03-23", "2025-03-16", "2025-03-09", "2025-03-02", "2025-02-28",
+                      "2025-02-23", "2025-01-31"});
         // Into a new year: the month a year back drops out.
         QTest::newRow("to 5 January 2026")
             << days(QDate(2025, 1, 1), QDate(2026, 1, 5))
@@ -127,6 +129,60 @@ private Q_SLOTS:
         const QList<QDate> keep = backupDatesToKeep(copies, QDate(2025, 1, 10));
         for (QDate d = QDate(2025, 1, 11); d <= QDate(2025, 2, 20); d = d.addDays(1))
             QVERIFY2(keep.contains(d), qPrintable(d.toString(Qt::ISODate)));
+    }
+
+    // "Back up now" pressed on each of `presses` in turn, the clock set to that day: the
+    // copies left, and the one "Last backup" names on the last day.
+    void clockOutOfStep_data()
+    {
+        QTest::addColumn<QList<QDate>>("presses");
+        QTest::addColumn<QList<QDate>>("kept");
+        QTest::addColumn<QDate>("last");
+
+        // Monday 3 March falls in the week and month of the copies dated after it.
+        QTest::newRow("clock set back into the same week")
+            << days(QDate(2025, 3, 1), QDate(2025, 3, 14)) + QList<QDate>{QDate(2025, 3, 3)}
+            << dates({"2025-03-14", "2025-03-13", "2025-03-12", "2025-03-11", "2025-03-10", "2025-03-09",
+                      "2025-03-08", "2025-03-03", "2025-03-02"})
+            << QDate(2025, 3, 3);
+        // One start ten years ahead, then the right clock again.
+        QTest::newRow("one start far ahead")
+            << days(QDate(2025, 2, 1), QDate(2025, 3, 31)) +
+                   QList<QDate>{QDate(2035, 6, 1), QDate(2025, 4, 1)}
+            << dates({"2035-06-01", "2025-04-01", "2025-03-31", "2025-03-30", "2025-03-29", "2025-03-28",
+                      "2025-03-27", "2025-03-26", "2025-03-23", "2025-03-16", "2025-03-09", "2025-03-02",
+                      "2025-02-28", "2025-02-23"})
+            << QDate(2025, 4, 1);
+        // Still ahead: the history from before the jump is thinned, not wiped.
+        QTest::newRow("while far ahead")
+            << days(QDate(2025, 2, 1), QDate(2025, 3, 31)) + QList<QDate>{QDate(2035, 6, 1)}
+            << dates({"2035-06-01", "2025-03-31", "2025-03-30", "2025-03-29", "2025-03-28", "2025-03-27",
+                      "2025-03-26", "2025-03-23", "2025-03-16", "2025-03-09", "2025-03-02", "2025-02-28",
+                      "2025-02-23"})
+            << QDate(2035, 6, 1);
+    }
+
+    void clockOutOfStep()
+    {
+        QFETCH(QList<QDate>, presses);
+        QFETCH(QList<QDate>, kept);
+        QFETCH(QDate, last);
+        StoreFixture f;
+        addRows(*f.store, QStringLiteral("a"), QStringLiteral("2025-02-01"), 2);
+        for (const QDate &day : presses) {
+            f.clock->set(QDateTime(day, QTime(10, 0)));
+            const BackupCopy made = await(f.store->backUpNow());
+            // What the press reports is there and verifies.
+            QCOMPARE(backups::verifyBackup(made.path).date, day);
+        }
+        QList<QDate> left;
+        for (const BackupCopy &copy : await(f.store->listBackups()))
+            left.append(copy.date);
+        QCOMPARE(left, kept);
+        QCOMPARE(fileNames(backupsOf(f)).size(), 2 * kept.size()); // each with its checksum
+        const std::optional<BackupCopy> newest = backups::newestNotAfter(await(f.store->listBackups()), last);
+        QVERIFY(newest.has_value());
+        QCOMPARE(newest->date, last);
     }
 
     void oneCopyPerDay()
