@@ -23,11 +23,17 @@ namespace quorvel::testing {
 // line that says what hung.
 constexpr int awaitLimitMs = 120'000;
 
+// Thrown when a wait gives up. Its own type, so a test that expects an operation to fail
+// never takes a hang for that failure.
+struct AwaitTimeout : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
 namespace detail {
 
-inline void spinUntil(const std::function<bool()> &done, const char *what)
+inline void spinUntil(const std::function<bool()> &done, const char *what, int limitMs = awaitLimitMs)
 {
-    QDeadlineTimer deadline(awaitLimitMs);
+    QDeadlineTimer deadline(limitMs);
     // Wakes the blocking wait now and then, so the deadline is seen even when nothing comes.
     QTimer wake;
     wake.start(100);
@@ -35,7 +41,7 @@ inline void spinUntil(const std::function<bool()> &done, const char *what)
         if (deadline.hasExpired()) {
             const std::string message = std::string(what) + " did not finish";
             qCritical("%s", message.c_str()); // QtTest names no exception that ends a test
-            throw std::runtime_error(message);
+            throw AwaitTimeout(message);
         }
         QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
     }
@@ -78,22 +84,25 @@ template<typename T> T await(QFuture<T> future)
 // Spins the event loop until the task ends, then returns its result or rethrows its failure.
 // No nested QEventLoop (QCoro::waitFor runs one): objects deleted later are deleted as the
 // program's own loop would, so a coroutine waiting on a dialog that is gone shows up here.
-template<typename T> T await(QCoro::Task<T> task)
+template<typename T> T await(QCoro::Task<T> task, int limitMs = awaitLimitMs)
 {
     auto outcome = std::make_shared<detail::TaskOutcome<T>>();
     QCoro::Task<> runner = detail::capture(std::move(task), outcome);
-    detail::spinUntil([&outcome] { return outcome->done; }, "a task");
+    detail::spinUntil([&outcome] { return outcome->done; }, "a task", limitMs);
     if (outcome->error)
         std::rethrow_exception(outcome->error);
     if constexpr (!std::is_void_v<T>)
         return std::move(*outcome->value);
 }
 
-// True when the task failed; for tests whose point is the failure.
-template<typename T> bool failed(QCoro::Task<T> task)
+// True when the task failed; for tests whose point is the failure. A task that never ends
+// is no failure of the operation: its AwaitTimeout goes through.
+template<typename T> bool failed(QCoro::Task<T> task, int limitMs = awaitLimitMs)
 {
     try {
-        await(std::move(task));
+        await(std::move(task), limitMs);
+    } catch (const AwaitTimeout &) {
+        throw;
     } catch (const std::exception &) {
         return true;
     }
