@@ -44,22 +44,32 @@ int faultsFired(const DriverRun &run)
 // database write comes after a sync of everything written to the journal, and the journal
 // is deleted only after a sync of everything written to the database. Counts the commits
 // (journal deletions after database writes); empty when all is in order.
+//
+// synchronous=FULL syncs the journal's pages, then writes its header's page count and syncs
+// again, before the database is first written: NORMAL syncs once and leaves the count to a
+// torn write, so one sync before the first database write is a downgrade.
 QString commitOrderProblem(const QStringList &events, int &commits)
 {
     bool journal = false;         // a journal written in this transaction
     bool journalUnsynced = false; // written since its last sync
+    int journalSyncs = 0;         // syncs of a written journal before the database was touched
     bool databaseWritten = false;
     bool databaseUnsynced = false;
     for (const QString &event : events) {
         if (event == QLatin1String("Jw")) {
             journal = journalUnsynced = true;
         } else if (event == QLatin1String("Js")) {
+            journalSyncs += journalUnsynced && !databaseWritten ? 1 : 0;
             journalUnsynced = false;
         } else if (event == QLatin1String("Dw") || event == QLatin1String("Dt")) {
             if (!journal)
                 return QStringLiteral("the database was written without a journal");
             if (journalUnsynced)
                 return QStringLiteral("the database was written before the journal was synced");
+            if (!databaseWritten && journalSyncs < 2)
+                return QStringLiteral("the journal was synced %1 time(s) before the database was written, "
+                                      "not twice (its pages, then its header) as synchronous=FULL does")
+                    .arg(journalSyncs);
             databaseWritten = databaseUnsynced = true;
         } else if (event == QLatin1String("Ds")) {
             databaseUnsynced = false;
@@ -68,6 +78,7 @@ QString commitOrderProblem(const QStringList &events, int &commits)
                 return QStringLiteral("the journal was deleted before the database was synced");
             commits += databaseWritten ? 1 : 0;
             journal = journalUnsynced = databaseWritten = false;
+            journalSyncs = 0;
         } else {
             return QStringLiteral("unexpected event ") + event;
         }
