@@ -20,6 +20,7 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace quorvel {
@@ -76,6 +77,14 @@ void renameOver(const QString &from, const QString &to)
         failWith(QStringLiteral("Could not rename %1 to %2 (%3)").arg(from, to, systemError()), to);
 }
 
+// The entry itself, not what a link points at: a link to /dev/zero or a named pipe would
+// never end a read.
+bool isRegularFile(const QString &path)
+{
+    struct stat status {};
+    return ::lstat(QFile::encodeName(path).constData(), &status) == 0 && S_ISREG(status.st_mode);
+}
+
 QByteArray checksumOf(const QString &path)
 {
     QFile file(path);
@@ -91,11 +100,13 @@ QByteArray checksumOf(const QString &path)
 // lists the old and the new one, so a crash between the renames leaves a copy that matches.
 QList<QByteArray> recordedChecksums(const QString &copyPath)
 {
+    // Two lines at most are ever written; anything longer is not ours.
+    constexpr qint64 longest = 4096;
     QFile file(copyPath + checksumSuffix);
-    if (!file.open(QIODevice::ReadOnly))
+    if (!isRegularFile(file.fileName()) || !file.open(QIODevice::ReadOnly))
         return {};
     QList<QByteArray> sums;
-    for (const QByteArray &line : file.readAll().split('\n')) {
+    for (const QByteArray &line : file.read(longest).split('\n')) {
         if (!line.trimmed().isEmpty())
             sums.append(line.trimmed());
     }
@@ -220,6 +231,8 @@ BackupCopy verifyBackup(const QString &path)
     const auto name = parseName(info.fileName());
     if (!name)
         failWith(QStringLiteral("%1 is not a backup of Quorvel").arg(path), path);
+    if (!isRegularFile(path))
+        failWith(QStringLiteral("The backup %1 is not a regular file").arg(path), path);
     const QList<QByteArray> sums = recordedChecksums(path);
     if (sums.isEmpty())
         failWith(QStringLiteral("The backup %1 has no checksum: it was never verified").arg(path), path);
@@ -269,7 +282,7 @@ QList<BackupCopy> listBackups(const QString &folder)
     QList<BackupCopy> copies;
     const QStringList names = QDir(folder).entryList({QStringLiteral("tasks-*.sqlite")}, QDir::Files);
     for (const QString &name : names) {
-        if (!parseName(name))
+        if (!parseName(name) || !isRegularFile(QDir(folder).filePath(name)))
             continue;
         try {
             copies.append(verifyBackup(QDir(folder).filePath(name)));
@@ -298,7 +311,8 @@ void rotateBackups(const QString &folder, QDate today, const QString &written)
     QList<QDate> daily;
     const QStringList names = QDir(folder).entryList({QStringLiteral("tasks-*.sqlite")}, QDir::Files);
     for (const QString &name : names) {
-        if (const auto parsed = parseName(name); parsed && !parsed->beforeRestore)
+        const auto parsed = parseName(name);
+        if (parsed && !parsed->beforeRestore && isRegularFile(QDir(folder).filePath(name)))
             daily.append(parsed->date);
     }
     const QList<QDate> keep = backupDatesToKeep(daily, today);
@@ -307,7 +321,8 @@ void rotateBackups(const QString &folder, QDate today, const QString &written)
             continue;
         const QString path = QDir(folder).filePath(dailyFileName(day));
         QFile::remove(path);
-        QFile::remove(path + checksumSuffix);
+        if (isRegularFile(path + checksumSuffix))
+            QFile::remove(path + checksumSuffix);
     }
 }
 

@@ -8,6 +8,8 @@
 #include <QFileInfo>
 #include <QProcess>
 
+#include <sys/stat.h>
+
 using namespace quorvel;
 using namespace quorvel::test;
 
@@ -54,6 +56,15 @@ void addRows(AppDatabase &store, const QString &prefix, const QString &day, int 
     for (int i = 0; i < count; ++i)
         await(store.createTask(
             newTask(prefix + QString::number(i), day, i, QStringLiteral("work"), i % 3 == 2)));
+}
+
+// The type of the entry itself (a link stays a link).
+mode_t entryType(const QString &path)
+{
+    struct stat status {};
+    if (::lstat(QFile::encodeName(path).constData(), &status) != 0)
+        return 0;
+    return status.st_mode & S_IFMT;
 }
 
 QStringList fileNames(const QString &folder)
@@ -183,6 +194,64 @@ private Q_SLOTS:
         const std::optional<BackupCopy> newest = backups::newestNotAfter(await(f.store->listBackups()), last);
         QVERIFY(newest.has_value());
         QCOMPARE(newest->date, last);
+    }
+
+    // An entry named like a copy (or its checksum) that is not a regular file: reading it
+    // could block or never end, and it is not the program's to delete.
+    void oddEntriesAreNeverRead_data()
+    {
+        QTest::addColumn<QString>("entry");
+        QTest::addColumn<bool>("oddChecksum");
+        QTest::newRow("copy linked to /dev/zero") << "zero" << false;
+        QTest::newRow("copy linked to a verified copy elsewhere") << "link" << false;
+        QTest::newRow("copy is a named pipe") << "fifo" << false;
+        QTest::newRow("copy is a folder") << "folder" << false;
+        QTest::newRow("checksum linked to /dev/zero") << "zero" << true;
+        QTest::newRow("checksum is a named pipe") << "fifo" << true;
+    }
+
+    void oddEntriesAreNeverRead()
+    {
+        QFETCH(QString, entry);
+        QFETCH(bool, oddChecksum);
+        StoreFixture f;
+        addRows(*f.store, QStringLiteral("a"), QStringLiteral("2025-03-03"), 3);
+        f.clock->set(QDateTime(QDate(2025, 3, 3), QTime(10, 0)));
+        const BackupCopy real = await(f.store->backUpNow());
+        QTemporaryDir elsewhere;
+        const QString kept = QDir(elsewhere.path()).filePath(real.fileName);
+        QVERIFY(QFile::copy(real.path, kept));
+        QVERIFY(QFile::copy(real.path + QStringLiteral(".sha256"), kept + QStringLiteral(".sha256")));
+        const QByteArray keptBytes = fileBytes(kept);
+
+        // Monday's copy and checksum, one of them replaced by the odd entry.
+        const QString odd = oddChecksum ? real.path + QStringLiteral(".sha256") : real.path;
+        QVERIFY(QFile::remove(odd));
+        QByteArray target;
+        if (entry == QLatin1String("zero"))
+            target = "/dev/zero";
+        else if (entry == QLatin1String("link"))
+            target = QFile::encodeName(oddChecksum ? kept + QStringLiteral(".sha256") : kept);
+        if (!target.isEmpty())
+            QCOMPARE(::symlink(target.constData(), QFile::encodeName(odd).constData()), 0);
+        else if (entry == QLatin1String("fifo"))
+            QCOMPARE(::mkfifo(QFile::encodeName(odd).constData(), 0600), 0);
+        else
+            QVERIFY(QDir().mkdir(odd));
+        const mode_t type = entryType(odd);
+
+        QVERIFY(failureOf(f.store->restoreBackup(real.path)).contains(real.path));
+        QVERIFY(await(f.store->listBackups()).isEmpty());
+        // Seven newer copies in the same week and month: rotation would take Monday's.
+        for (int day = 4; day <= 10; ++day) {
+            f.clock->set(QDateTime(QDate(2025, 3, day), QTime(10, 0)));
+            await(f.store->backUpNow());
+        }
+        QCOMPARE(await(f.store->listBackups()).size(), 7);
+        QCOMPARE(entryType(odd), type);
+        // A link's target is left as it was.
+        QCOMPARE(fileBytes(kept), keptBytes);
+        QCOMPARE(backups::verifyBackup(kept).figures.tasks, 2);
     }
 
     void oneCopyPerDay()
