@@ -7,6 +7,7 @@
 #include "main_window.h"
 #include "notifications/notification_services.h"
 #include "platform/crash_report.h"
+#include "platform/session_end.h"
 #include "platform/single_instance.h"
 #include "quorvel/toolkit/view_controller.h"
 #include "version/version_handler.h"
@@ -27,6 +28,9 @@ int main(int argc, char *argv[])
                                                  QIcon(QStringLiteral(":/icons/app.quorvel.Quorvel.svg"))));
     // Hiding the last window never ends the program.
     QApplication::setQuitOnLastWindowClosed(false);
+    // Logout, shutdown or a plain kill ends the program the way "Quit" does, so the last edit
+    // is written and nothing of the run is left behind.
+    SessionEnd sessionEnd([] { QCoreApplication::exit(0); });
 
     // A second start shows the running program and leaves.
     std::unique_ptr<SingleInstance> instance = createSingleInstance();
