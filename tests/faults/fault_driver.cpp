@@ -13,6 +13,12 @@
 //   fault_driver swap <folder> <rounds>           each round backs up, then restores the other
 //                                                 day's copy on a new store: "round N <result>"
 //   fault_driver backup-once <folder>             "backup ok|fail", then "write ok|fail"
+//   fault_driver fill <folder> <rows>             many rows over twenty days, a focus session
+//                                                 every tenth
+//   fault_driver read <folder>                    the opening, another connection's commit,
+//                                                 then every table loaded twice, with reads
+//                                                 failed (QUORVEL_FAULT_READ_AT=k, counted
+//                                                 from the opening): "shown|view-mismatch|fail N"
 //
 // run prints "opening", "opened" (op 0, the opening with its migration), then "ack N" or
 // "fail N <message>" for each op of the script. QUORVEL_FAULT_AT=k fails the k-th write,
@@ -106,42 +112,42 @@ QStringList fileRows(const QString &path)
     return rows;
 }
 
-QStringList shownRows(AppDatabase &store)
+// Every table as the store shows it; throws the store's error when a read fails.
+QStringList shownRowsOrThrow(AppDatabase &store)
 {
     QStringList rows;
-    // A read that fails shows nothing, so it shows nothing wrong.
-    try {
-        for (const TasksTableData &t : await(store.getAllTasks()))
-            rows << QStringList{QStringLiteral("task"),
-                                t.id,
-                                t.title,
-                                QString::number(int(t.isCompleted)),
-                                t.notes.value_or(QStringLiteral("NULL")),
-                                t.richNotes.value_or(QStringLiteral("NULL")),
-                                QString::number(t.priority),
-                                t.dateAssigned}
-                        .join(QLatin1Char('|'));
-        for (const ProjectFolder &p : await(store.getProjects()))
-            rows << QStringList{QStringLiteral("project"), p.id, p.name}.join(QLatin1Char('|'));
-        for (const QString &day : await(store.getRecordedStandupDays()))
-            rows << QStringLiteral("day|") + day;
-        for (const FocusSession &f : await(store.getFocusSessions()))
-            rows << QStringList{QStringLiteral("focus"), f.id, f.date, QString::number(f.seconds),
-                                QString::number(int(f.completed))}
-                        .join(QLatin1Char('|'));
-    } catch (const DatabaseError &) {
-        return {};
-    }
+    for (const TasksTableData &t : await(store.getAllTasks()))
+        rows << QStringList{QStringLiteral("task"),
+                            t.id,
+                            t.title,
+                            QString::number(int(t.isCompleted)),
+                            t.notes.value_or(QStringLiteral("NULL")),
+                            t.richNotes.value_or(QStringLiteral("NULL")),
+                            QString::number(t.priority),
+                            t.dateAssigned}
+                    .join(QLatin1Char('|'));
+    for (const ProjectFolder &p : await(store.getProjects()))
+        rows << QStringList{QStringLiteral("project"), p.id, p.name}.join(QLatin1Char('|'));
+    for (const QString &day : await(store.getRecordedStandupDays()))
+        rows << QStringLiteral("day|") + day;
+    for (const FocusSession &f : await(store.getFocusSessions()))
+        rows << QStringList{QStringLiteral("focus"), f.id, f.date, QString::number(f.seconds),
+                            QString::number(int(f.completed))}
+                    .join(QLatin1Char('|'));
     rows.sort();
     return rows;
 }
 
 // After a failed write the store must not show a change that is not stored, nor hide one
-// that is, in any table.
+// that is, in any table. Only a read that failed may show nothing: an empty list it
+// answered as loaded is compared like any other.
 bool viewMatchesFile(AppDatabase &store, const QString &path)
 {
-    const QStringList shown = shownRows(store);
-    return shown.isEmpty() || shown == fileRows(path);
+    try {
+        return shownRowsOrThrow(store) == fileRows(path);
+    } catch (const DatabaseError &) {
+        return true;
+    }
 }
 
 std::unique_ptr<AppDatabase> newStore(const QString &folder, const std::shared_ptr<ScriptClock> &clock)
@@ -244,6 +250,82 @@ int probe(const QString &folder)
     } catch (const DatabaseError &error) {
         say(QStringLiteral("write fail %1").arg(error.message()));
     }
+    return 0;
+}
+
+// Enough rows, with notes, that each table spans many pages: a read failed in the middle
+// of a list then comes after some of its rows.
+int fill(const QString &folder, int count)
+{
+    auto clock = std::make_shared<ScriptClock>(scriptClock(0));
+    auto store = newStore(folder, clock);
+    const QString notes =
+        QStringLiteral("- a line of notes that makes the row take room in its page\n").repeated(6);
+    for (int i = 0; i < count; ++i) {
+        TasksTableCompanion row;
+        row.id = QStringLiteral("fill%1").arg(i, 4, 10, QLatin1Char('0'));
+        row.title = QStringLiteral("Row %1").arg(i);
+        const QString day = QDate(2025, 2, 1).addDays(i % 20).toString(Qt::ISODate);
+        row.dateCreated = day;
+        row.dateAssigned = day;
+        row.notes = std::optional<QString>(notes);
+        row.priority = i / 20;
+        await(store->createTask(row));
+        if (i % 10 == 0) {
+            clock->set(scriptClock(i)); // a session's id is its time
+            await(store->recordFocusSession(i % 20 == 0, 60 + i));
+        }
+    }
+    say(QStringLiteral("filled %1").arg(count));
+    return 0;
+}
+
+// Another connection's commit: the store must then drop its cached pages and read the file
+// again, so a later failed read can land in the middle of a list.
+void changeFromOutside(const QString &path)
+{
+    sqlite3 *db = nullptr;
+    sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READWRITE, "unix");
+    sqlite3_busy_timeout(db, 5000);
+    // Two commits that change a value and change it back: a write of equal bytes would leave
+    // the pages, and so the file's change counter, as they were.
+    sqlite3_exec(db, "UPDATE focus_sessions SET seconds = seconds + 1", nullptr, nullptr, nullptr);
+    sqlite3_exec(db, "UPDATE focus_sessions SET seconds = seconds - 1", nullptr, nullptr, nullptr);
+    sqlite3_close_v2(db);
+}
+
+// Opens the file with read faults armed (a failed opening is made again, as the next start
+// would), lets another connection commit, then loads every table twice: "opened" or
+// "fail 0 <message>" for the opening, then "shown N" when a load succeeded and matches the
+// file, "view-mismatch N" when it did not, "fail N <message>" when it failed; then
+// "reads <seen> <failed>".
+int readBack(const QString &folder)
+{
+    armReadFaults();
+    auto clock = std::make_shared<ScriptClock>(scriptClock(0));
+    std::unique_ptr<AppDatabase> store;
+    for (int opening = 0; opening < 2; ++opening) {
+        store = newStore(folder, clock);
+        try {
+            await(store->getProjects());
+            say(QStringLiteral("opened"));
+            break;
+        } catch (const DatabaseError &error) {
+            say(QStringLiteral("fail 0 %1").arg(error.message()));
+        }
+    }
+    changeFromOutside(dbPath(folder));
+    for (int attempt = 1; attempt <= 2; ++attempt) {
+        try {
+            const QStringList shown = shownRowsOrThrow(*store);
+            const bool matches = shown == fileRows(dbPath(folder));
+            say((matches ? QStringLiteral("shown %1") : QStringLiteral("view-mismatch %1")).arg(attempt));
+        } catch (const DatabaseError &error) {
+            say(QStringLiteral("fail %1 %2").arg(attempt).arg(error.message()));
+        }
+    }
+    say(QStringLiteral("reads %1 %2").arg(readsSeen()).arg(readFaultsFired()));
+    say(QStringLiteral("done"));
     return 0;
 }
 
@@ -354,6 +436,7 @@ int main(int argc, char **argv)
     plan.failAt = qEnvironmentVariableIntValue("QUORVEL_FAULT_AT");
     plan.sticky = qEnvironmentVariableIntValue("QUORVEL_FAULT_STICKY") != 0;
     plan.crashAt = qEnvironmentVariableIntValue("QUORVEL_CRASH_AT");
+    plan.failReadAt = qEnvironmentVariableIntValue("QUORVEL_FAULT_READ_AT");
     installFaultVfs(plan);
 
     if (mode == QLatin1String("probe"))
@@ -364,6 +447,10 @@ int main(int argc, char **argv)
         return swap(args.at(2), args.value(3).toInt());
     if (mode == QLatin1String("backup-once"))
         return backupOnce(args.at(2));
+    if (mode == QLatin1String("fill"))
+        return fill(args.at(2), args.value(3).toInt());
+    if (mode == QLatin1String("read"))
+        return readBack(args.at(2));
     if (mode != QLatin1String("run"))
         return 2;
     Options options;

@@ -22,6 +22,9 @@ sqlite3_vfs faultVfs;
 FaultPlan plan;
 std::atomic<long> seen{0};
 std::atomic<long> fired{0};
+std::atomic<bool> readsArmed{false};
+std::atomic<long> reads{0};
+std::atomic<long> readsFired{0};
 // The store writes on its own thread; the driver reads the log between ops.
 std::mutex logMutex;
 std::string ioLog;
@@ -69,8 +72,22 @@ int xClose(sqlite3_file *f)
     f->pMethods = nullptr;
     return rc;
 }
+bool failReadHere()
+{
+    if (!readsArmed)
+        return false;
+    const long n = ++reads;
+    if (plan.failReadAt > 0 && (n == plan.failReadAt || (plan.sticky && n > plan.failReadAt))) {
+        ++readsFired;
+        return true;
+    }
+    return false;
+}
+
 int xRead(sqlite3_file *f, void *buf, int amount, sqlite3_int64 offset)
 {
+    if (failReadHere())
+        return SQLITE_IOERR_READ;
     return real(f)->pMethods->xRead(real(f), buf, amount, offset);
 }
 int xWrite(sqlite3_file *f, const void *buf, int amount, sqlite3_int64 offset)
@@ -222,6 +239,23 @@ long ioPointsSeen()
 long faultsFired()
 {
     return fired;
+}
+
+void armReadFaults()
+{
+    reads = 0;
+    readsFired = 0;
+    readsArmed = true;
+}
+
+long readsSeen()
+{
+    return reads;
+}
+
+long readFaultsFired()
+{
+    return readsFired;
 }
 
 std::string takeIoLog()

@@ -3,7 +3,8 @@
 #include <string>
 
 // A SQLite VFS that wraps the default one and can fail the k-th write, sync or truncate of
-// any file (the database or its journal), once or from then on, or end the process there. Registered as the
+// any file (the database or its journal), once or from then on, or end the process there;
+// or, counted apart, the k-th read. Registered as the
 // default VFS, so the store picks it up without knowing.
 
 namespace quorvel::faults {
@@ -12,6 +13,7 @@ struct FaultPlan {
     long failAt = 0;     // 1-based I/O point to fail; 0 never fails
     bool sticky = false; // keep failing every later point too
     long crashAt = 0;    // 1-based I/O point at which the process dies, as if killed, before doing it
+    long failReadAt = 0; // 1-based read, counted from armReadFaults(), to fail (sticky applies)
 };
 
 // Installs the shim as the process's default VFS. Call once, before any connection opens.
@@ -20,6 +22,12 @@ void installFaultVfs(const FaultPlan &plan);
 // Writes, syncs and truncates seen so far, and how many of them were failed.
 long ioPointsSeen();
 long faultsFired();
+
+// Starts counting reads (of any file) towards the plan's failReadAt, from zero. Reads before
+// are never failed, so a test can set its file up through the same store first.
+void armReadFaults();
+long readsSeen();
+long readFaultsFired();
 
 // What reached the disk since the last call, in order, as space-separated events: the file
 // (D the database, J its rollback journal, O any other) and what was done to it (w write,

@@ -56,8 +56,8 @@ inline QStringList referenceFacts(const QString &path)
     return facts;
 }
 
-// The facts of a new file (version 0) or a version-1 file (with its twenty old rows) after
-// the whole script; empty for the versions that are not written out.
+// The facts of a new file (version 0) or an old file (version 1, 3 or 5, with its twenty old
+// rows) after the whole script; empty for the versions that are not written out.
 inline QStringList expectedReferenceFacts(int version)
 {
     QStringList facts{QStringLiteral("user_version 6")};
@@ -113,6 +113,40 @@ inline QStringList expectedReferenceFacts(int version)
                    "t10_roll_2025-03-04_roll_2025-03-05 9 1741000000000001, "
                    "t11_roll_2025-03-04_roll_2025-03-05 10 1741000000000001, "
                    "t12_roll_2025-03-04_roll_2025-03-05 11 blocker 1741000000000001, t13_roll_2025-03-05 20");
+    } else if (version == 3 || version == 5) {
+        // These files already had a priority column: the old rows keep its default 0, so they
+        // sort by id (as text) among the day's first.
+        facts
+            << QStringLiteral(
+                   "2025-03-01: old0 0 done blocker, old12 0, old15 0 done, old18 0, old3 0, old6 0, "
+                   "old9 0")
+            << QStringLiteral("2025-03-02: old1 0, old10 0 done, old13 0, old16 0, old19 0, old4 0, old7 0 "
+                              "blocker")
+            << QStringLiteral(
+                   "2025-03-03: old11 0, old14 0 blocker, old17 0, old2 0, old5 0 done, old8 0, t09 0, t07 "
+                   "1, "
+                   "t06 2, t04 3 blocker, t05 3, t03 4, t02 5 done, t01 6, t08 7 blocker, "
+                   "t10 9 1741000000000001, t11 10 1741000000000001, t12 11 blocker 1741000000000001")
+            << QStringLiteral(
+                   "2025-03-04: old11_roll_2025-03-04 0, old14_roll_2025-03-04 0 blocker, "
+                   "old17_roll_2025-03-04 0, old2_roll_2025-03-04 0, old8_roll_2025-03-04 0, "
+                   "t05_roll_2025-03-04 0, t09_roll_2025-03-04 0, t01_roll_2025-03-04 1, "
+                   "t07_roll_2025-03-04 1, t03_roll_2025-03-04 2 done, t04_roll_2025-03-04 3 blocker, "
+                   "t08_roll_2025-03-04 7 blocker, t10_roll_2025-03-04 9 1741000000000001, "
+                   "t11_roll_2025-03-04 10 1741000000000001, t12_roll_2025-03-04 11 blocker "
+                   "1741000000000001, "
+                   "t13 20")
+            << QStringLiteral(
+                   "2025-03-05: old11_roll_2025-03-04_roll_2025-03-05 0, "
+                   "old14_roll_2025-03-04_roll_2025-03-05 0 blocker, old17_roll_2025-03-04_roll_2025-03-05 "
+                   "0, "
+                   "old2_roll_2025-03-04_roll_2025-03-05 0, old8_roll_2025-03-04_roll_2025-03-05 0, "
+                   "t05_roll_2025-03-04_roll_2025-03-05 0 done, t09_roll_2025-03-04_roll_2025-03-05 0, "
+                   "t01_roll_2025-03-04_roll_2025-03-05 1, t07_roll_2025-03-04_roll_2025-03-05 1, "
+                   "t04_roll_2025-03-04_roll_2025-03-05 3 blocker, t08_roll_2025-03-04_roll_2025-03-05 7 "
+                   "blocker, t10_roll_2025-03-04_roll_2025-03-05 9 1741000000000001, "
+                   "t11_roll_2025-03-04_roll_2025-03-05 10 1741000000000001, "
+                   "t12_roll_2025-03-04_roll_2025-03-05 11 blocker 1741000000000001, t13_roll_2025-03-05 20");
     } else {
         return {};
     }
@@ -130,7 +164,7 @@ inline QStringList expectedReferenceFacts(int version)
                "copy t04_roll_2025-03-04_roll_2025-03-05 created 2025-03-03, worked on 2025-03-05, locked 0")
         << QStringLiteral("project 1741000000000001 Side project")
         << QStringLiteral("project 1741000000000002 Garden") << QStringLiteral("project work Work")
-        << (version == 1 ? QStringLiteral("days 2025-02-28, 2025-03-01, 2025-03-02, 2025-03-03, 2025-03-04, "
+        << (version != 0 ? QStringLiteral("days 2025-02-28, 2025-03-01, 2025-03-02, 2025-03-03, 2025-03-04, "
                                           "2025-03-05")
                          : QStringLiteral("days 2025-02-28, 2025-03-03, 2025-03-04, 2025-03-05"))
         << QStringLiteral("focus 2025-03-05 1500 completed") << QStringLiteral("focus 2025-03-05 300");

@@ -289,6 +289,99 @@ private slots:
         QCOMPARE(silent + halfDone + lost + staleView, 0);
     }
 
+    // A read failed anywhere, in the opening or in the middle of a list: the load that hit it
+    // fails, and every load that succeeds shows exactly what the file holds (never the rows
+    // read before the fault as the whole list, never an empty list for a failed read). Once,
+    // the next load shows everything; the file is never changed by it.
+    void failedReadShowsNoHalfReadList_data()
+    {
+        QTest::addColumn<bool>("sticky");
+        QTest::newRow("once") << false;
+        QTest::newRow("from then on") << true;
+    }
+    void failedReadShowsNoHalfReadList()
+    {
+        QFETCH(bool, sticky);
+        QDir(m_dir).removeRecursively();
+        QDir().mkpath(m_dir);
+        const DriverRun filled = runDriver({QStringLiteral("fill"), m_dir, QStringLiteral("200")});
+        QVERIFY2(filled.lines.contains(QStringLiteral("filled 200")),
+                 qPrintable(filled.lines.join(QLatin1String(" / "))));
+        const QString kept = QDir(m_scratch->path()).filePath(QStringLiteral("filled.sqlite"));
+        QFile::remove(kept);
+        QVERIFY(QFile::copy(dbPath(m_dir), kept));
+        const QByteArray before = dumpCopy(m_dir, m_copy).hash;
+        const auto restore = [this, &kept] {
+            QDir(m_dir).removeRecursively();
+            QDir().mkpath(m_dir);
+            return QFile::copy(kept, dbPath(m_dir));
+        };
+
+        QVERIFY(restore());
+        const DriverRun clean = runDriver({QStringLiteral("read"), m_dir});
+        QCOMPARE(clean.lines.value(0), QStringLiteral("opened"));
+        QCOMPARE(clean.firstWith(QStringLiteral("shown")), QStringLiteral("shown 1"));
+        QVERIFY2(clean.lines.contains(QStringLiteral("shown 2")),
+                 qPrintable(clean.lines.join(QLatin1String(" / "))));
+        const int points = clean.firstWith(QStringLiteral("reads")).section(QLatin1Char(' '), 1, 1).toInt();
+        // The tables span pages: many reads, so many land inside a list.
+        QVERIFY2(points >= 20, qPrintable(clean.lines.join(QLatin1String(" / "))));
+
+        int fired = 0, failedLoads = 0, silent = 0, mismatches = 0, notRecovered = 0, changed = 0;
+        QStringList problems;
+        for (int k = 1; k <= points; ++k) {
+            QVERIFY(restore());
+            QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+            env.insert(QStringLiteral("QUORVEL_FAULT_READ_AT"), QString::number(k));
+            env.insert(QStringLiteral("QUORVEL_FAULT_STICKY"),
+                       sticky ? QStringLiteral("1") : QStringLiteral("0"));
+            const DriverRun run = runDriver({QStringLiteral("read"), m_dir}, env);
+            const QString all = run.lines.join(QLatin1String(" / ")).left(600);
+            if (run.exitCode != 0 || !run.lines.contains(QStringLiteral("done"))) {
+                problems << QStringLiteral("k=%1: driver exit %2 [%3]").arg(k).arg(run.exitCode).arg(all);
+                ++silent;
+                continue;
+            }
+            const QList<int> fails = run.numbers(QStringLiteral("fail"));
+            const bool hit =
+                run.firstWith(QStringLiteral("reads")).section(QLatin1Char(' '), 2, 2).toInt() > 0;
+            fired += hit ? 1 : 0;
+            failedLoads += int(fails.size());
+            if (!run.numbers(QStringLiteral("view-mismatch")).isEmpty()) {
+                problems
+                    << QStringLiteral("k=%1: a load showed rows the file does not hold [%2]").arg(k).arg(all);
+                ++mismatches;
+            }
+            if (hit && fails.isEmpty()) {
+                problems
+                    << QStringLiteral("k=%1: a read failed and no load reported it [%2]").arg(k).arg(all);
+                ++silent;
+            }
+            // Once: a failed opening opens the next time, and a failed load loads the next time.
+            const bool stuck = (fails.contains(0) && !run.lines.contains(QStringLiteral("opened"))) ||
+                               (fails.contains(1) && !run.lines.contains(QStringLiteral("shown 2")));
+            if (!sticky && stuck) {
+                problems << QStringLiteral("k=%1: the next try after a failed read failed too [%2]")
+                                .arg(k)
+                                .arg(all);
+                ++notRecovered;
+            }
+            if (dumpCopy(m_dir, m_copy).hash != before) {
+                problems << QStringLiteral("k=%1: the file changed [%2]").arg(k).arg(all);
+                ++changed;
+            }
+        }
+        qInfo(
+            "read faults (%s): %d points, %d fired, %d loads failed; %d silent, %d half-read or wrong lists "
+            "shown, %d not recovered, %d files changed",
+            sticky ? "from then on" : "once", points, fired, failedLoads, silent, mismatches, notRecovered,
+            changed);
+        for (const QString &p : std::as_const(problems).mid(0, 15))
+            qWarning("%s", qPrintable(p));
+        QCOMPARE(fired, points);
+        QCOMPARE(silent + mismatches + notRecovered + changed, 0);
+    }
+
     // A fault during the opening of an old file: the opening fails, and the file is either
     // untouched or completely migrated, never in between.
     void failedMigrationLeavesTheOldFile_data()
@@ -304,6 +397,8 @@ private slots:
         const Reference ref = reference(version);
         if (QTest::currentTestFailed())
             return;
+        // An opening with no I/O point would sweep nothing and pass.
+        QVERIFY2(ref.openPoints > 0, "the opening of the old file did no write, sync or truncate");
         int halfMigrated = 0, swept = 0;
         QStringList problems;
         for (int k = 1; k <= ref.openPoints; ++k) {
