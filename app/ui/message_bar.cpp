@@ -29,7 +29,7 @@ MessageBar::MessageBar(Kind kind, const QString &text, const QString &actionLabe
     layout->setContentsMargins(14, 6, 6, 6);
     layout->setSpacing(8);
     if (kind == Kind::error) {
-        auto *icon = new QLabel(this);
+        auto *icon = plainLabel(this);
         icon->setObjectName(QStringLiteral("messageBarIcon"));
         icon->setFixedSize(20, 20);
         const auto tint = [icon, &theme] {
@@ -40,7 +40,7 @@ MessageBar::MessageBar(Kind kind, const QString &text, const QString &actionLabe
         connect(&theme, &ThemeProvider::changed, icon, tint);
         layout->addWidget(icon);
     }
-    m_text = new QLabel(text, this);
+    m_text = plainLabel(text, this);
     m_text->setObjectName(QStringLiteral("messageBarText"));
     m_text->setWordWrap(true);
     m_text->setTextFormat(Qt::PlainText);

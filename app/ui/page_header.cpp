@@ -21,7 +21,7 @@ PageHeader::PageHeader(const QString &title, const ThemeProvider &theme, QWidget
     : QWidget(parent)
     , m_theme(theme)
     , m_back(new QPushButton(this))
-    , m_title(new QLabel(title, this))
+    , m_title(plainLabel(title, this))
 {
     setObjectName(QStringLiteral("pageHeader"));
     m_back->setObjectName(QStringLiteral("backButton"));

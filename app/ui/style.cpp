@@ -4,6 +4,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QStyle>
+#include <QTextDocument>
 #include <QVariant>
 
 namespace quorvel {
@@ -30,6 +31,24 @@ QVariant valueOf(const char *name)
 }
 
 } // namespace
+
+QLabel *plainLabel(const QString &text, QWidget *parent)
+{
+    auto *label = new QLabel(parent);
+    label->setTextFormat(Qt::PlainText);
+    label->setText(text);
+    return label;
+}
+
+QLabel *plainLabel(QWidget *parent)
+{
+    return plainLabel(QString(), parent);
+}
+
+QString plainToolTip(const QString &text)
+{
+    return Qt::mightBeRichText(text) ? Qt::convertFromPlainText(text, Qt::WhiteSpaceNormal) : text;
+}
 
 void setTextStyle(QLabel *label, TextStyleId style)
 {

@@ -6,12 +6,21 @@
 
 #include "settings/theme_style.h"
 
+#include <QString>
+
 class QFrame;
 class QLabel;
 class QPushButton;
 class QWidget;
 
 namespace quorvel {
+
+// Every label of ours: its text, often a title, a project name, notes or a path from the
+// file, is shown as written, never read as markup (which could load any file it names).
+QLabel *plainLabel(const QString &text, QWidget *parent);
+QLabel *plainLabel(QWidget *parent);
+// A tooltip reads text that looks like markup as markup: this one shows it as written.
+QString plainToolTip(const QString &text);
 
 void setTextStyle(QLabel *label, TextStyleId style);
 void setTextWeight(QLabel *label, TextWeight weight);

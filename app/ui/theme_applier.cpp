@@ -11,6 +11,7 @@
 #include "settings/theme_style.h"
 #include "ui/combo_arrow.h"
 #include "ui/motion.h"
+#include "ui/style.h"
 
 namespace quorvel {
 
@@ -56,7 +57,7 @@ void ThemeApplier::crossFadeFrom(const QPixmap &oldLook)
     delete m_overlay;
 
     // A picture of the old look over the new one, fading out.
-    m_overlay = new QLabel(&m_root);
+    m_overlay = plainLabel(&m_root);
     m_overlay->setObjectName(QStringLiteral("themeCrossFade"));
     m_overlay->setAttribute(Qt::WA_TransparentForMouseEvents);
     m_overlay->setPixmap(oldLook);

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Fails where view code goes around the model or the theme:
 #  - a view reaching the store through WorkspaceState::database() (kept for tests only);
-#  - a look set by property name instead of the typed setters of ui/style.h.
+#  - a look set by property name instead of the typed setters of ui/style.h;
+#  - a label made without plainLabel(), which could read a title or a path as markup.
 set -euo pipefail
 cd "${1:?source folder}"
 if [[ -e .git ]]; then
@@ -28,6 +29,10 @@ fi
 looks='textStyle|textWeight|textRole|surfaceRole|buttonStyle|divider'
 if grep -nHE "setProperty\((\"($looks)\"|styleProperty::)" "${styled[@]}" >&2; then
   echo "set looks with the typed setters of ui/style.h" >&2
+  bad=1
+fi
+if grep -nHE 'new QLabel\(' "${styled[@]}" >&2; then
+  echo "make labels with plainLabel() of ui/style.h: their text is never read as markup" >&2
   bad=1
 fi
 ((bad == 0)) || exit 1

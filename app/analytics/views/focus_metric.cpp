@@ -10,8 +10,8 @@ namespace quorvel {
 
 FocusMetric::FocusMetric(QWidget *parent)
     : QWidget(parent)
-    , m_figure(new QLabel(this))
-    , m_caption(new QLabel(this))
+    , m_figure(plainLabel(this))
+    , m_caption(plainLabel(this))
 {
     setTextStyle(m_figure, TextStyleId::titleLarge);
     setTextWeight(m_figure, TextWeight::semibold);

@@ -55,7 +55,7 @@ protected:
 
 QLabel *label(const QString &text, TextStyleId style, TextRole role, QWidget *parent)
 {
-    auto *l = new QLabel(text, parent);
+    auto *l = plainLabel(text, parent);
     setTextStyle(l, style);
     setTextRole(l, role);
     return l;

@@ -13,7 +13,7 @@ MonthPicker::MonthPicker(const QString &label, QWidget *parent)
     : QWidget(parent)
     , m_combo(new QComboBox(this))
 {
-    auto *caption = new QLabel(label, this);
+    auto *caption = plainLabel(label, this);
     setTextStyle(caption, TextStyleId::labelMedium);
     setTextRole(caption, TextRole::secondary);
     caption->setBuddy(m_combo);

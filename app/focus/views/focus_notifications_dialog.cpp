@@ -19,11 +19,11 @@ FocusNotificationsDialog::FocusNotificationsDialog(const FocusPrompt &prompt, QW
     setWindowTitle(prompt.title);
     setModal(true);
 
-    auto *title = new QLabel(prompt.title, this);
+    auto *title = plainLabel(prompt.title, this);
     title->setObjectName(QStringLiteral("focusPromptTitle"));
     setTextStyle(title, TextStyleId::titleMedium);
 
-    auto *text = new QLabel(prompt.text, this);
+    auto *text = plainLabel(prompt.text, this);
     text->setObjectName(QStringLiteral("focusPromptText"));
     setTextStyle(text, TextStyleId::bodyMedium);
     text->setWordWrap(true);

@@ -15,7 +15,7 @@ namespace quorvel {
 FocusRing::FocusRing(const ThemeProvider &theme, QWidget *parent)
     : QWidget(parent)
     , m_theme(theme)
-    , m_time(new QLabel(this))
+    , m_time(plainLabel(this))
 {
     setObjectName(QStringLiteral("focusRing"));
     setFixedSize(diameter, diameter);

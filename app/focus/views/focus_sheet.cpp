@@ -45,7 +45,7 @@ FocusSheet::FocusSheet(QWidget *anchor, PomodoroTimer &timer, const ThemeProvide
     setWindowTitle(QStringLiteral("Focus"));
     setAccessibleName(QStringLiteral("Focus"));
 
-    auto *title = new QLabel(QStringLiteral("Focus"), card());
+    auto *title = plainLabel(QStringLiteral("Focus"), card());
     title->setObjectName(QStringLiteral("focusTitle"));
     setTextStyle(title, TextStyleId::titleMedium);
     setTextWeight(title, TextWeight::semibold);
@@ -66,7 +66,7 @@ FocusSheet::FocusSheet(QWidget *anchor, PomodoroTimer &timer, const ThemeProvide
             m_timer->stopPomodoro();
     });
 
-    auto *caption = new QLabel(QStringLiteral("DURATION"), card());
+    auto *caption = plainLabel(QStringLiteral("DURATION"), card());
     caption->setObjectName(QStringLiteral("focusDurationCaption"));
     setTextStyle(caption, TextStyleId::labelSmall);
     setTextRole(caption, TextRole::secondary);

@@ -40,7 +40,7 @@ LinkPrompt::LinkPrompt(QWidget *anchor, const QString &current, const ThemeProvi
     setWindowTitle(QStringLiteral("Link"));
     setAccessibleName(QStringLiteral("Link"));
 
-    auto *title = new QLabel(QStringLiteral("Link"), card());
+    auto *title = plainLabel(QStringLiteral("Link"), card());
     title->setObjectName(QStringLiteral("linkTitle"));
     setTextStyle(title, TextStyleId::titleMedium);
     setTextWeight(title, TextWeight::semibold);

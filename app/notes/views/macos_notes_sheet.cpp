@@ -72,11 +72,11 @@ MacosNotesSheet::MacosNotesSheet(QWidget *anchor, const QString &notes,
     setWindowTitle(QStringLiteral("Task notes"));
     setAccessibleName(QStringLiteral("Task notes"));
 
-    auto *title = new QLabel(QStringLiteral("Task notes"), card());
+    auto *title = plainLabel(QStringLiteral("Task notes"), card());
     title->setObjectName(QStringLiteral("notesTitle"));
     setTextStyle(title, TextStyleId::titleMedium);
     setTextWeight(title, TextWeight::semibold);
-    auto *saved = new QLabel(QStringLiteral("Saved locally"), card());
+    auto *saved = plainLabel(QStringLiteral("Saved locally"), card());
     saved->setObjectName(QStringLiteral("notesSavedLocally"));
     setTextStyle(saved, TextStyleId::labelMedium);
     setTextRole(saved, TextRole::secondary);

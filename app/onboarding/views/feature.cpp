@@ -15,9 +15,9 @@ Feature::Feature(const QString &icon, const QString &title, const QString &descr
     : QWidget(parent)
     , m_theme(theme)
     , m_icon(icon)
-    , m_iconLabel(new QLabel(this))
-    , m_title(new QLabel(title, this))
-    , m_description(new QLabel(description, this))
+    , m_iconLabel(plainLabel(this))
+    , m_title(plainLabel(title, this))
+    , m_description(plainLabel(description, this))
 {
     m_iconLabel->setObjectName(QStringLiteral("featureIcon"));
     m_iconLabel->setFixedWidth(iconColumnWidth);

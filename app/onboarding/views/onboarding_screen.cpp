@@ -41,7 +41,7 @@ constexpr FeatureText features[] = {
 
 QLabel *label(const QString &text, TextStyleId style, QWidget *parent)
 {
-    auto *l = new QLabel(text, parent);
+    auto *l = plainLabel(text, parent);
     setTextStyle(l, style);
     l->setWordWrap(true);
     return l;

@@ -16,12 +16,12 @@ NotificationOfferDialog::NotificationOfferDialog(QWidget *parent)
     setObjectName(QStringLiteral("notificationOfferDialog"));
     setWindowTitle(QStringLiteral("Stay on track"));
 
-    auto *title = new QLabel(QStringLiteral("Stay on track"), this);
+    auto *title = plainLabel(QStringLiteral("Stay on track"), this);
     title->setObjectName(QStringLiteral("offerTitle"));
     setTextStyle(title, TextStyleId::titleMedium);
     setTextWeight(title, TextWeight::bold);
 
-    auto *text = new QLabel(
+    auto *text = plainLabel(
         QStringLiteral(
             "Allow Quorvel to notify you when focus sessions finish and send a quiet morning task summary."),
         this);

@@ -37,7 +37,7 @@ const QString allowedText = QStringLiteral("Focus completion and morning summary
 
 QLabel *textLabel(const QString &text, TextStyleId style, QWidget *parent)
 {
-    auto *label = new QLabel(text, parent);
+    auto *label = plainLabel(text, parent);
     setTextStyle(label, style);
     return label;
 }
@@ -155,7 +155,7 @@ QWidget *MacosSettingsScreen::buildAppearance(QWidget *parent)
         rowLayout->setSpacing(12);
         rowLayout->addWidget(new PaletteSwatch(entry.swatch, *m_services.theme, row));
         rowLayout->addWidget(textLabel(entry.displayName, TextStyleId::bodyMedium, row), 1);
-        auto *check = new QLabel(row);
+        auto *check = plainLabel(row);
         check->setObjectName(QStringLiteral("check"));
         check->setFixedSize(checkSize, checkSize);
         QSizePolicy keepRoom = check->sizePolicy();
@@ -185,7 +185,7 @@ QWidget *MacosSettingsScreen::buildNotifications(QWidget *parent)
     auto *row = new QHBoxLayout(frame);
     row->setContentsMargins(14, 12, 14, 12);
     row->setSpacing(12);
-    auto *bell = new QLabel(frame);
+    auto *bell = plainLabel(frame);
     bell->setFixedSize(rowIconSize, rowIconSize);
     m_icons.push_back({bell, "notifications", rowIconSize, false});
     row->addWidget(bell, 0, Qt::AlignVCenter);
@@ -234,12 +234,12 @@ QWidget *MacosSettingsScreen::buildHelp(QWidget *parent)
     auto *rowLayout = new QHBoxLayout(row);
     rowLayout->setContentsMargins(10, 8, 10, 8);
     rowLayout->setSpacing(12);
-    auto *mail = new QLabel(row);
+    auto *mail = plainLabel(row);
     mail->setFixedSize(rowIconSize, rowIconSize);
     m_icons.push_back({mail, "mail", rowIconSize, false});
     rowLayout->addWidget(mail);
     rowLayout->addWidget(textLabel(QStringLiteral("Contact support"), TextStyleId::bodyMedium, row), 1);
-    auto *chevron = new QLabel(row);
+    auto *chevron = plainLabel(row);
     chevron->setFixedSize(rowIconSize, rowIconSize);
     m_icons.push_back({chevron, "chevron_right", rowIconSize, false});
     rowLayout->addWidget(chevron);

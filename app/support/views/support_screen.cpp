@@ -61,7 +61,7 @@ SupportScreen::SupportScreen(AppVersion version, std::shared_ptr<toolkit::UrlOpe
     contactLayout->setSpacing(8);
     auto *contactHeading = new QHBoxLayout;
     contactHeading->setSpacing(10);
-    auto *mailIcon = new QLabel(contact);
+    auto *mailIcon = plainLabel(contact);
     mailIcon->setObjectName(QStringLiteral("contactIcon"));
     m_icons.emplace_back(mailIcon, QStringLiteral("email"));
     contactHeading->addWidget(mailIcon);
@@ -91,7 +91,7 @@ SupportScreen::SupportScreen(AppVersion version, std::shared_ptr<toolkit::UrlOpe
     infoLayout->setSpacing(12);
     auto *infoHeading = new QHBoxLayout;
     infoHeading->setSpacing(10);
-    auto *infoIcon = new QLabel(info);
+    auto *infoIcon = plainLabel(info);
     infoIcon->setObjectName(QStringLiteral("appInfoIcon"));
     m_icons.emplace_back(infoIcon, QStringLiteral("info_outline"));
     infoHeading->addWidget(infoIcon);
@@ -140,7 +140,7 @@ SupportScreen::SupportScreen(AppVersion version, std::shared_ptr<toolkit::UrlOpe
 
 QLabel *SupportScreen::scaledLabel(const QString &text, int baseSize, QWidget *parent)
 {
-    auto *label = new QLabel(text, parent);
+    auto *label = plainLabel(text, parent);
     m_scaled.emplace_back(label, baseSize);
     return label;
 }

@@ -32,12 +32,12 @@ BackupsSection::BackupsSection(WorkspaceState &workspace, const ThemeProvider &t
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(8);
-    auto *title = new QLabel(QStringLiteral("Backups"), this);
+    auto *title = plainLabel(QStringLiteral("Backups"), this);
     setTextStyle(title, TextStyleId::titleMedium);
     setTextWeight(title, TextWeight::semibold);
     layout->addWidget(title);
 
-    m_lastBackup = new QLabel(this);
+    m_lastBackup = plainLabel(this);
     m_lastBackup->setObjectName(QStringLiteral("lastBackupLabel"));
     setTextStyle(m_lastBackup, TextStyleId::bodyMedium);
     layout->addWidget(m_lastBackup);
@@ -64,7 +64,7 @@ BackupsSection::BackupsSection(WorkspaceState &workspace, const ThemeProvider &t
     row->addStretch(1);
     layout->addLayout(row);
 
-    m_status = new QLabel(this);
+    m_status = plainLabel(this);
     m_status->setObjectName(QStringLiteral("backupStatus"));
     m_status->setWordWrap(true);
     m_status->setTextInteractionFlags(Qt::TextSelectableByMouse);

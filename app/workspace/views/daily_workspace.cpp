@@ -45,13 +45,13 @@ DailyWorkspace::DailyWorkspace(WorkspaceState &state, const ThemeProvider &theme
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
 
-    m_heading = new QLabel(content);
+    m_heading = plainLabel(content);
     m_heading->setObjectName(QStringLiteral("dayHeading"));
     setTextStyle(m_heading, TextStyleId::headlineMedium);
     setTextWeight(m_heading, TextWeight::semibold);
     column->addWidget(m_heading);
     column->addSpacing(4);
-    m_subtitle = new QLabel(content);
+    m_subtitle = plainLabel(content);
     m_subtitle->setObjectName(QStringLiteral("daySubtitle"));
     setTextStyle(m_subtitle, TextStyleId::bodySmall);
     setTextRole(m_subtitle, TextRole::secondary);

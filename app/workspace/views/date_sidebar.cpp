@@ -140,7 +140,7 @@ DateSidebar::DateSidebar(WorkspaceState &state, const ThemeProvider &theme, QWid
     column->addWidget(m_settings);
     column->addSpacing(4);
 
-    m_privacy = new QLabel(QStringLiteral("Private \u2022 stored on this computer"), this);
+    m_privacy = plainLabel(QStringLiteral("Private \u2022 stored on this computer"), this);
     m_privacy->setObjectName(QStringLiteral("privacyLine"));
     setTextStyle(m_privacy, TextStyleId::bodySmall);
     setTextRole(m_privacy, TextRole::secondary);

@@ -20,7 +20,7 @@ QWidgetAction *heading(const QString &text, const ThemeProvider &theme, QMenu *m
     auto *box = new QWidget;
     auto *row = new QHBoxLayout(box);
     row->setContentsMargins(14, 8, 14, 2);
-    auto *label = new QLabel(text, box);
+    auto *label = plainLabel(text, box);
     label->setObjectName(QStringLiteral("filterHeading"));
     setTextStyle(label, TextStyleId::sectionTitle);
     // Letter spacing is no style sheet property.

@@ -25,7 +25,7 @@ MainArea::MainArea(WorkspaceState &state, const ThemeProvider &theme, QWidget *p
     m_busy = new BusyIndicator(theme, m_loading);
     m_busy->setObjectName(QStringLiteral("loadingIndicator"));
     centre->addWidget(m_busy, 0, Qt::AlignHCenter);
-    m_error = new QLabel(m_loading);
+    m_error = plainLabel(m_loading);
     m_error->setObjectName(QStringLiteral("loadError"));
     m_error->setWordWrap(true);
     m_error->setTextFormat(Qt::PlainText);

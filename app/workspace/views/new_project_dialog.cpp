@@ -23,7 +23,7 @@ NewProjectDialog::NewProjectDialog(std::shared_ptr<std::optional<QString>> answe
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(24, 20, 24, 20);
     column->setSpacing(14);
-    auto *title = new QLabel(QStringLiteral("New project"), this);
+    auto *title = plainLabel(QStringLiteral("New project"), this);
     title->setObjectName(QStringLiteral("newProjectTitle"));
     setTextStyle(title, TextStyleId::titleLarge);
     setTextWeight(title, TextWeight::semibold);

@@ -39,7 +39,7 @@ QStringList figureTexts(const BackupFigures &figures)
 
 QLabel *label(const QString &text, TextStyleId style, QWidget *parent)
 {
-    auto *l = new QLabel(text, parent);
+    auto *l = plainLabel(text, parent);
     setTextStyle(l, style);
     return l;
 }
@@ -101,7 +101,7 @@ RestoreDialog::RestoreDialog(QList<BackupCopy> copies, BackupFigures current,
         auto *item = new QTreeWidgetItem(m_list, {backupDayText(copy), backupSizeText(copy.size),
                                                   QString::number(copy.figures.tasks),
                                                   lastDayText(copy.figures.lastDayWithItems)});
-        item->setToolTip(0, copy.fileName);
+        item->setToolTip(0, plainToolTip(copy.fileName));
         for (int c = 1; c < 4; ++c)
             item->setTextAlignment(c, Qt::AlignRight | Qt::AlignVCenter);
     }

@@ -57,14 +57,14 @@ SearchResults::SearchResults(WorkspaceState &state, const ThemeProvider &theme, 
     content->setContentsMargins(28, 26, 28, 0);
     content->setSpacing(0);
 
-    auto *heading = new QLabel(QStringLiteral("Search"), column);
+    auto *heading = plainLabel(QStringLiteral("Search"), column);
     heading->setObjectName(QStringLiteral("searchHeading"));
     setTextStyle(heading, TextStyleId::headlineMedium);
     setTextWeight(heading, TextWeight::semibold);
     content->addWidget(heading);
     content->addSpacing(4);
 
-    m_count = new QLabel(column);
+    m_count = plainLabel(column);
     m_count->setObjectName(QStringLiteral("searchCount"));
     m_count->setTextFormat(Qt::PlainText);
     setTextStyle(m_count, TextStyleId::bodySmall);
@@ -72,7 +72,7 @@ SearchResults::SearchResults(WorkspaceState &state, const ThemeProvider &theme, 
     content->addWidget(m_count);
     content->addSpacing(16);
 
-    m_empty = new QLabel(QStringLiteral("No matching tasks or notes. Try a broader filter."), column);
+    m_empty = plainLabel(QStringLiteral("No matching tasks or notes. Try a broader filter."), column);
     m_empty->setObjectName(QStringLiteral("searchEmpty"));
     m_empty->setWordWrap(true);
     setTextStyle(m_empty, TextStyleId::bodyMedium);

@@ -1,5 +1,7 @@
 #include "workspace/views/search_results_model.h"
 
+#include "ui/style.h"
+
 #include <QDate>
 #include <QLocale>
 
@@ -54,7 +56,7 @@ QVariant SearchResultsModel::data(const QModelIndex &index, int role) const
         return QString(titleOf(record) + QStringLiteral(", ") +
                        (record.isBlocker ? QStringLiteral("blocker, ") : QString()) + subtitleOf(record));
     case Qt::ToolTipRole:
-        return titleOf(record);
+        return plainToolTip(titleOf(record));
     case IsBlockerRole:
         return record.isBlocker;
     case TaskIdRole:

@@ -172,7 +172,7 @@ void TaskRow::buildNotesPanel(QWidget *column)
     panel->setSpacing(6);
     auto *left = new QVBoxLayout;
     left->setSpacing(4);
-    m_notesHeading = new QLabel(QStringLiteral("NOTES"), m_notesPanel);
+    m_notesHeading = plainLabel(QStringLiteral("NOTES"), m_notesPanel);
     m_notesHeading->setObjectName(QStringLiteral("notesHeading"));
     setTextStyle(m_notesHeading, TextStyleId::sectionTitle);
     left->addWidget(m_notesHeading);
@@ -299,7 +299,7 @@ void TaskRow::setUnsaved(bool unsaved)
     if (!unsaved && !m_unsaved)
         return;
     if (!m_unsaved) {
-        m_unsaved = new QLabel(QStringLiteral("Not saved"), m_column);
+        m_unsaved = plainLabel(QStringLiteral("Not saved"), m_column);
         m_unsaved->setObjectName(QStringLiteral("notSavedMark"));
         m_unsaved->setToolTip(QStringLiteral("The store refused this change. It is kept here and written "
                                              "again after the next successful save."));

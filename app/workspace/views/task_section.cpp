@@ -29,7 +29,7 @@ TaskSection::TaskSection(const QString &title, const ThemeProvider &theme, QWidg
 
     auto *header = new QHBoxLayout;
     header->setContentsMargins(6, 0, 0, 0);
-    m_titleLabel = new QLabel(title, this);
+    m_titleLabel = plainLabel(title, this);
     m_titleLabel->setObjectName(QStringLiteral("sectionTitle"));
     setTextStyle(m_titleLabel, TextStyleId::sectionTitle);
     header->addWidget(m_titleLabel);
@@ -48,7 +48,7 @@ TaskSection::TaskSection(const QString &title, const ThemeProvider &theme, QWidg
     setSurfaceRole(m_emptyBox, SurfaceRole::card);
     auto *box = new QVBoxLayout(m_emptyBox);
     box->setContentsMargins(16, 14, 16, 14);
-    m_emptyLabel = new QLabel(m_emptyBox);
+    m_emptyLabel = plainLabel(m_emptyBox);
     m_emptyLabel->setObjectName(QStringLiteral("emptyText"));
     setTextStyle(m_emptyLabel, TextStyleId::bodySmall);
     setTextRole(m_emptyLabel, TextRole::secondary);

@@ -73,20 +73,20 @@ WorkspaceToolbar::WorkspaceToolbar(WorkspaceState &state, const ThemeProvider &t
     row->addWidget(m_sidebarButton);
     row->addSpacing(6);
 
-    auto *appName = new QLabel(QStringLiteral("Quorvel"), this);
+    auto *appName = plainLabel(QStringLiteral("Quorvel"), this);
     appName->setObjectName(QStringLiteral("toolbarAppName"));
     setTextStyle(appName, TextStyleId::toolbarTitle);
     row->addWidget(appName);
     row->addSpacing(4);
 
-    auto *separator = new QLabel(QStringLiteral("\u203A"), this);
+    auto *separator = plainLabel(QStringLiteral("\u203A"), this);
     separator->setObjectName(QStringLiteral("toolbarSeparator"));
     setTextStyle(separator, TextStyleId::toolbarTitle);
     setTextRole(separator, TextRole::outline);
     row->addWidget(separator);
     row->addSpacing(4);
 
-    auto *folder = new QLabel(this);
+    auto *folder = plainLabel(this);
     folder->setObjectName(QStringLiteral("toolbarFolderIcon"));
     folder->setFixedSize(16, 16);
     const auto tintFolder = [folder, &theme] {
@@ -171,7 +171,7 @@ void WorkspaceToolbar::showProjectName()
 {
     const QString name = m_state.selectedProjectName();
     m_projectName->setText(name);
-    m_projectName->setToolTip(name);
+    m_projectName->setToolTip(plainToolTip(name));
 }
 
 void WorkspaceToolbar::showSearchOpen(bool animate)

@@ -23,6 +23,7 @@
 #include "analytics/views/project_menu_button.h"
 #include "analytics/views/range_button.h"
 #include "analytics_fixture.h"
+#include "hostile_text.h"
 #include "quorvel/testing/flush_events.h"
 #include "screen_reader.h"
 #include "tab_cycle.h"
@@ -35,10 +36,10 @@ namespace {
 
 QCoro::Task<> openSheet(QWidget *anchor, QList<TasksTableData> tasks, QList<FocusSession> sessions,
                         std::shared_ptr<const toolkit::Clock> clock, const ThemeProvider *theme,
-                        std::shared_ptr<bool> closed)
+                        std::shared_ptr<bool> closed, QList<ProjectFolder> projects)
 {
-    co_await MacosAnalyticsSheet::open(anchor, TaskList(tasks), sessions, standardProjects(),
-                                       QStringLiteral("work"), clock, *theme);
+    co_await MacosAnalyticsSheet::open(anchor, TaskList(tasks), sessions, projects, QStringLiteral("work"),
+                                       clock, *theme);
     *closed = true;
 }
 
@@ -85,11 +86,11 @@ protected:
 };
 
 struct Fixture {
-    explicit Fixture(QSize window = QSize(1180, 760))
+    explicit Fixture(QSize window = QSize(1180, 760), QList<ProjectFolder> projects = standardProjects())
     {
         root.widget.resize(window);
         root.widget.show();
-        openSheet(&root.widget, history(), sessions(), clock, &root.theme, closed);
+        openSheet(&root.widget, history(), sessions(), clock, &root.theme, closed, projects);
         sheet = root.widget.findChild<MacosAnalyticsSheet *>();
         [this] { QTRY_VERIFY(sheet->isActiveWindow()); }();
     }
@@ -329,6 +330,21 @@ private Q_SLOTS:
         QVERIFY(menu->actions()[1]->isChecked());
         QVERIFY(!menu->actions()[0]->isChecked());
         QCOMPARE(f.selectedRange(), QStringLiteral("3"));
+    }
+
+    // A project's name is text from the file: shown as written, never read as markup.
+    void projectNameIsShownAsWritten()
+    {
+        testing::HostileText hostile;
+        QVERIFY(hostile.pipe.made);
+        QList<ProjectFolder> projects = standardProjects();
+        projects[0].name = hostile.markup();
+        Fixture f(QSize(1180, 760), projects);
+        f.sheet->grab();
+        QCOMPARE(testing::labelsReadingMarkup(f.sheet, hostile.markup()), QStringList());
+        QCOMPARE(f.text("analyticsSubtitle"), QStringLiteral("Completed tasks in ") + hostile.markup());
+        QCOMPARE(f.part<ProjectMenuButton>("analyticsProject")->text(), hostile.markup());
+        QVERIFY2(!hostile.pipe.read, "the name was read as markup");
     }
 
     // A screen reader's press on the project button opens the menu, as a click does, and a

@@ -4,6 +4,7 @@
 #include <QPushButton>
 #include <QTest>
 
+#include "hostile_text.h"
 #include "screen_fixture.h"
 #include "settings_screen/views/macos_settings_screen.h"
 #include "ui/busy_indicator.h"
@@ -12,6 +13,8 @@
 #include "workspace/views/date_sidebar.h"
 #include "workspace/views/focus_button.h"
 #include "workspace/views/main_area.h"
+#include "workspace/views/search_results.h"
+#include "workspace/views/search_results_model.h"
 #include "workspace/views/sidebar_area.h"
 #include "workspace/views/sidebar_parts.h"
 #include "workspace/views/workspace_toolbar.h"
@@ -42,6 +45,34 @@ private Q_SLOTS:
         QTRY_COMPARE(main->currentWidget(), main->dayView());
         QVERIFY(!f.state().isLoading());
         QVERIFY(!main->loadingPage()->isVisible());
+    }
+
+    // Titles, notes and project names are text from the file: every label shows them as
+    // written, and so do the tooltips that carry them.
+    void textFromTheFileIsNeverMarkup()
+    {
+        HostileText hostile;
+        QVERIFY(hostile.pipe.made);
+        const QString markup = hostile.markup();
+        ScreenFixture f;
+        f.seedProject(QStringLiteral("odd"), markup);
+        f.seed({row(QStringLiteral("a"), QStringLiteral("2025-03-05"), 0, QStringLiteral("odd"), false, false,
+                    markup, markup)},
+               {QStringLiteral("2025-03-05")});
+        MacosWorkspaceScreen &screen = f.open();
+        f.state().selectProject(QStringLiteral("odd"));
+        screen.window()->grab();
+        QCOMPARE(labelsReadingMarkup(&screen, markup), QStringList());
+        QVERIFY(toolTipShowsLiterally(screen.toolbar()->projectName()->toolTip(), markup));
+
+        f.state().setSearchText(QStringLiteral("img"));
+        const QAbstractItemModel *results = screen.mainArea()->searchResults()->model();
+        QTRY_COMPARE(results->rowCount(), 1);
+        QVERIFY(
+            toolTipShowsLiterally(results->data(results->index(0, 0), Qt::ToolTipRole).toString(), markup));
+        screen.window()->grab();
+        QCOMPARE(labelsReadingMarkup(&screen, markup), QStringList());
+        QVERIFY2(!hostile.pipe.read, "text from the file was read as markup");
     }
 
     // A file that cannot be read does not leave the indicator turning for ever: the main
