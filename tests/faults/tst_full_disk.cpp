@@ -167,9 +167,13 @@ public:
     {
         return m_mounted ? QStringLiteral("tmpfs of 2 MiB") : QStringLiteral("RLIMIT_FSIZE");
     }
+    // A file-size limit fails a write with EFBIG, which SQLite reports as an I/O error; a
+    // full disk fails it with ENOSPC, which it must report as a full disk.
+    bool sizeLimited() const { return !m_mounted; }
 
-    // Fills the disk to the last byte (or caps the size of every file at what it is now).
-    void fill()
+    // Fills the disk to the last byte (or caps the size of every file at what it is now, plus
+    // some slack).
+    void fill(qint64 slack = 512)
     {
         if (!m_mounted) {
             rlimit limit{};
@@ -179,7 +183,7 @@ public:
             const QFileInfoList files = QDir(path()).entryInfoList(QDir::Files);
             for (const QFileInfo &info : files)
                 largest = std::max(largest, info.size());
-            limit.rlim_cur = rlim_t(largest + 512);
+            limit.rlim_cur = rlim_t(largest + slack);
             setrlimit(RLIMIT_FSIZE, &limit);
             m_limited = true;
             return;
@@ -294,9 +298,11 @@ private slots:
                 continue;
             }
             ++failed;
-            QVERIFY2(error.contains(QLatin1String("full")) || error.contains(QLatin1String("too large")) ||
-                         error.contains(QLatin1String("I/O")),
-                     qPrintable(write.name + QStringLiteral(": ") + error));
+            const bool fullDisk = error.contains(QLatin1String("database or disk is full"));
+            const bool sizeLimit =
+                error.contains(QLatin1String("too large")) || error.contains(QLatin1String("I/O"));
+            QVERIFY2(fullDisk || (disk.sizeLimited() && sizeLimit),
+                     qPrintable(QStringLiteral("%1 (%2): %3").arg(write.name, disk.kind(), error)));
             QVERIFY2(error.contains(path), qPrintable(error));
             QCOMPARE(rowsOf(path), expected);
         }
@@ -338,15 +344,17 @@ private slots:
         const QByteArray good = bytesOf(path);
         QVERIFY(good.size() > 4000);
 
-        disk.fill();
+        // No slack: under a file-size limit, only a file that grows is refused, and each
+        // write below makes it longer.
+        disk.fill(0);
         host::SettingsPreferences prefs(path);
         for (int attempt = 0; attempt < 3; ++attempt) {
             const QString error =
-                failureOf([&] { prefs.setInt(QStringLiteral("settings_theme"), 3 + attempt); });
+                failureOf([&] { prefs.setInt(QStringLiteral("settings_theme"), 10000 + attempt); });
             QVERIFY2(!error.isEmpty(), "a write on a full disk reported success");
             if (attempt == 0)
                 qInfo("preferences on a full disk: %s", qPrintable(error));
-            QVERIFY2(error.contains(path) || error.contains(QLatin1String("Quorvel")), qPrintable(error));
+            QVERIFY2(error.contains(path), qPrintable(error));
             QCOMPARE(bytesOf(path), good);
             QVERIFY(!QFile::exists(path + QStringLiteral(".new")));
         }
