@@ -12,7 +12,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
-#include <QSaveFile>
 
 #include <sqlite3.h>
 
@@ -113,17 +112,53 @@ QList<QByteArray> recordedChecksums(const QString &copyPath)
     return sums;
 }
 
+// A new file only its owner may read, whatever the umask: the copies hold a person's notes.
+int createPrivate(const QString &path)
+{
+    const int fd = ::open(QFile::encodeName(path).constData(),
+                          O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0600);
+    if (fd < 0)
+        failWith(QStringLiteral("Could not create %1 (%2)").arg(path, systemError()), path);
+    if (::fchmod(fd, 0600) != 0) {
+        const QString error = systemError();
+        ::close(fd);
+        failWith(QStringLiteral("Could not make %1 private (%2)").arg(path, error), path);
+    }
+    return fd;
+}
+
 void writeChecksums(const QString &copyPath, const QList<QByteArray> &sums)
 {
     const QString path = copyPath + checksumSuffix;
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        failWith(QStringLiteral("Could not write %1 (%2)").arg(path, file.errorString()), path);
+    const QString temporary = path + QStringLiteral(".partial");
+    QByteArray bytes;
     for (const QByteArray &sum : sums)
-        file.write(sum + '\n');
-    // QSaveFile syncs the data before it renames the file into place.
-    if (!file.commit())
-        failWith(QStringLiteral("Could not write %1 (%2)").arg(path, file.errorString()), path);
+        bytes += sum + '\n';
+    try {
+        const int fd = createPrivate(temporary);
+        qsizetype written = 0;
+        while (written < bytes.size()) {
+            const ssize_t n = ::write(fd, bytes.constData() + written, size_t(bytes.size() - written));
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n <= 0) {
+                const QString error = systemError();
+                ::close(fd);
+                failWith(QStringLiteral("Could not write %1 (%2)").arg(path, error), path);
+            }
+            written += n;
+        }
+        if (::fsync(fd) != 0) {
+            const QString error = systemError();
+            ::close(fd);
+            failWith(QStringLiteral("Could not sync %1 (%2)").arg(path, error), path);
+        }
+        ::close(fd);
+        renameOver(temporary, path);
+    } catch (...) {
+        QFile::remove(temporary);
+        throw;
+    }
 }
 
 // Integrity, version and figures of a database file, opened read-only.
@@ -156,6 +191,8 @@ BackupFigures checkDatabase(const QString &path)
 // the whole file is synced once at the end.
 void copyPages(SqliteDatabase &source, const QString &path)
 {
+    // SQLite keeps the mode of a file that exists; an empty file is an empty database.
+    ::close(createPrivate(path));
     SqliteDatabase copy(path);
     copy.exec("PRAGMA journal_mode = OFF");
     copy.exec("PRAGMA synchronous = OFF");
@@ -174,22 +211,25 @@ void copyPages(SqliteDatabase &source, const QString &path)
 struct ParsedName {
     QDate date;
     bool beforeRestore = false;
+    QString time; // of a before-restore copy, "yyyy-MM-ddTHH-mm-ss"
+    int serial = 1;
 };
 
 std::optional<ParsedName> parseName(const QString &fileName)
 {
     static const QRegularExpression daily(QStringLiteral("^tasks-(\\d{4}-\\d{2}-\\d{2})\\.sqlite$"));
     static const QRegularExpression before(QStringLiteral(
-        "^tasks-before-restore-(\\d{4}-\\d{2}-\\d{2})T\\d{2}-\\d{2}-\\d{2}(-\\d+)?\\.sqlite$"));
+        "^tasks-before-restore-((\\d{4}-\\d{2}-\\d{2})T\\d{2}-\\d{2}-\\d{2})(-(\\d+))?\\.sqlite$"));
     if (const auto match = daily.match(fileName); match.hasMatch()) {
         const QDate date = dateOfKey(match.captured(1));
         if (date.isValid())
             return ParsedName{date, false};
     }
     if (const auto match = before.match(fileName); match.hasMatch()) {
-        const QDate date = dateOfKey(match.captured(1));
+        const QDate date = dateOfKey(match.captured(2));
+        const int serial = match.captured(4).isEmpty() ? 1 : match.captured(4).toInt();
         if (date.isValid())
-            return ParsedName{date, true};
+            return ParsedName{date, true, match.captured(1), serial};
     }
     return std::nullopt;
 }
@@ -203,12 +243,22 @@ QString dailyFileName(QDate day)
 
 QString beforeRestoreFileName(const QString &folder, const QDateTime &at)
 {
-    // Never the name of a copy already there: that may be the very copy being restored.
+    // Never the name of a copy already there (that may be the very copy being restored), and
+    // after every copy of the same second, so the order of the names is the order made.
     const QString time = at.toString(QStringLiteral("yyyy-MM-ddTHH-mm-ss"));
-    QString name = QStringLiteral("tasks-before-restore-%1.sqlite").arg(time);
-    for (int n = 2; QFileInfo::exists(QDir(folder).filePath(name)); ++n)
-        name = QStringLiteral("tasks-before-restore-%1-%2.sqlite").arg(time).arg(n);
-    return name;
+    int last = 0;
+    const QStringList names = QDir(folder).entryList({QStringLiteral("tasks-before-restore-%1*").arg(time)},
+                                                     QDir::AllEntries | QDir::System | QDir::Hidden);
+    for (const QString &name : names) {
+        const QString copyName = name.endsWith(checksumSuffix) ? name.chopped(checksumSuffix.size()) : name;
+        if (const auto parsed = parseName(copyName); parsed && parsed->time == time)
+            last = std::max(last, parsed->serial);
+        else
+            last = std::max(last, 1); // something else holds a name of that second
+    }
+    if (last == 0)
+        return QStringLiteral("tasks-before-restore-%1.sqlite").arg(time);
+    return QStringLiteral("tasks-before-restore-%1-%2.sqlite").arg(time).arg(last + 1);
 }
 
 BackupCopy describe(const QString &path, const BackupFigures &figures)
@@ -245,6 +295,11 @@ BackupCopy writeBackup(SqliteDatabase &db, const QString &folder, const QString 
 {
     if (!QDir().mkpath(folder))
         failWith(QStringLiteral("The backups folder could not be created: %1").arg(folder), folder);
+    // Also when it was made before, by an older release or by hand.
+    if (::chmod(QFile::encodeName(folder).constData(), 0700) != 0)
+        failWith(
+            QStringLiteral("The backups folder %1 could not be made private (%2)").arg(folder, systemError()),
+            folder);
     const QString target = QDir(folder).filePath(fileName);
     BackupFigures source;
     const QString temporary =
@@ -308,22 +363,38 @@ std::optional<BackupCopy> newestNotAfter(const QList<BackupCopy> &copies, QDate 
 
 void rotateBackups(const QString &folder, QDate today, const QString &written)
 {
+    constexpr qsizetype beforeRestoreCopies = 3;
     QList<QDate> daily;
+    QList<std::pair<ParsedName, QString>> before;
     const QStringList names = QDir(folder).entryList({QStringLiteral("tasks-*.sqlite")}, QDir::Files);
     for (const QString &name : names) {
         const auto parsed = parseName(name);
-        if (parsed && !parsed->beforeRestore && isRegularFile(QDir(folder).filePath(name)))
+        if (!parsed || !isRegularFile(QDir(folder).filePath(name)))
+            continue;
+        if (parsed->beforeRestore)
+            before.append({*parsed, name});
+        else
             daily.append(parsed->date);
     }
-    const QList<QDate> keep = backupDatesToKeep(daily, today);
-    for (const QDate &day : daily) {
-        if (keep.contains(day) || dailyFileName(day) == written)
-            continue;
-        const QString path = QDir(folder).filePath(dailyFileName(day));
+    const auto remove = [&folder, &written](const QString &name) {
+        if (name == written)
+            return;
+        const QString path = QDir(folder).filePath(name);
         QFile::remove(path);
         if (isRegularFile(path + checksumSuffix))
             QFile::remove(path + checksumSuffix);
+    };
+    const QList<QDate> keep = backupDatesToKeep(daily, today);
+    for (const QDate &day : daily) {
+        if (!keep.contains(day))
+            remove(dailyFileName(day));
     }
+    // "-2", "-3" ... are later copies of the same second.
+    std::sort(before.begin(), before.end(), [](const auto &a, const auto &b) {
+        return a.first.time != b.first.time ? a.first.time > b.first.time : a.first.serial > b.first.serial;
+    });
+    for (qsizetype i = beforeRestoreCopies; i < before.size(); ++i)
+        remove(before[i].second);
 }
 
 void replaceWithCopy(const BackupCopy &copy, const QString &livePath)

@@ -62,8 +62,8 @@ QList<BackupCopy> listBackups(const QString &folder);
 // ran ahead never stands for the last one made).
 std::optional<BackupCopy> newestNotAfter(const QList<BackupCopy> &copies, QDate today);
 
-// Removes the daily copies (and their checksums) the rotation does not keep on `today`,
-// never `written`, the copy just made. Before-restore copies are never removed.
+// Removes the daily copies (and their checksums) the rotation does not keep on `today`, and
+// the before-restore copies but the three newest; never `written`, the copy just made.
 void rotateBackups(const QString &folder, QDate today, const QString &written);
 
 // Replaces the file at livePath with a byte copy of the verified copy: written beside it,

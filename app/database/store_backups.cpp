@@ -71,6 +71,8 @@ RestoreOutcome restoreBackup(StoreSession &session, const QString &copyPath)
         session.replaceFileAndClose(
             [&chosen](const QString &live) { backups::replaceWithCopy(chosen, live); });
         outcome.replaced = true;
+        // Only now: the chosen copy may itself be an old before-restore copy.
+        backups::rotateBackups(session.backupFolder(), session.now().date(), outcome.saved.fileName);
     } catch (const DatabaseError &error) {
         outcome.error = refused(error.message());
         qCWarning(lcStore).noquote() << outcome.error;

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace quorvel {
@@ -21,7 +22,8 @@ void StoreLock::acquire(const QString &databasePath)
 {
     const QString lockPath = databasePath + QStringLiteral(".lock");
     const QByteArray native = QFile::encodeName(lockPath);
-    const int fd = ::open(native.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    // Private whatever the umask, like the database beside it.
+    const int fd = ::open(native.constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
     if (fd < 0) {
         const int error = errno;
         throw DatabaseError(QStringLiteral("The documents folder cannot be written: could not create %1 (%2)")
@@ -39,6 +41,10 @@ void StoreLock::acquire(const QString &databasePath)
                                 .arg(lockPath, QString::fromLocal8Bit(std::strerror(error))),
                             0, databasePath);
     }
+    // A lock file made by an older release was readable by all; only its owner can change that.
+    struct stat status {};
+    if (::fstat(fd, &status) == 0 && status.st_uid == ::geteuid())
+        ::fchmod(fd, 0600);
     m_fd = fd;
 }
 

@@ -67,6 +67,24 @@ mode_t entryType(const QString &path)
     return status.st_mode & S_IFMT;
 }
 
+mode_t permissions(const QString &path)
+{
+    struct stat status {};
+    if (::lstat(QFile::encodeName(path).constData(), &status) != 0)
+        return 0;
+    return status.st_mode & 07777;
+}
+
+// The process's umask for one scope.
+struct UmaskScope {
+    mode_t saved;
+    explicit UmaskScope(mode_t mask)
+        : saved(::umask(mask))
+    {
+    }
+    ~UmaskScope() { ::umask(saved); }
+};
+
 QStringList fileNames(const QString &folder)
 {
     return QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
@@ -252,6 +270,58 @@ private Q_SLOTS:
         // A link's target is left as it was.
         QCOMPARE(fileBytes(kept), keptBytes);
         QCOMPARE(backups::verifyBackup(kept).figures.tasks, 2);
+    }
+
+    // Copies, checksums, before-restore copies, the folder and the lock file are the owner's
+    // alone whatever the umask; only the three newest before-restore copies stay.
+    void filesArePrivate_data()
+    {
+        QTest::addColumn<int>("mask");
+        QTest::addColumn<bool>("folderExisted");
+        QTest::newRow("umask 022") << 022 << false;
+        QTest::newRow("umask 000, folder made open before") << 0 << true;
+        QTest::newRow("umask 277") << 0277 << false;
+    }
+
+    void filesArePrivate()
+    {
+        QFETCH(int, mask);
+        QFETCH(bool, folderExisted);
+        StoreFixture f;
+        addRows(*f.store, QStringLiteral("a"), QStringLiteral("2025-03-05"), 3);
+        f.store.reset();
+        const QString lock = f.path() + QStringLiteral(".lock");
+        QVERIFY(QFile::setPermissions(lock, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup |
+                                                QFile::ReadOther));
+        if (folderExisted) {
+            QVERIFY(QDir().mkpath(backupsOf(f)));
+            QVERIFY(::chmod(QFile::encodeName(backupsOf(f)).constData(), 0777) == 0);
+        }
+        UmaskScope scope{mode_t(mask)};
+        f.reopen();
+        f.clock->set(QDateTime(QDate(2025, 3, 5), QTime(10, 0)));
+        const BackupCopy chosen = await(f.store->backUpNow());
+        QCOMPARE(permissions(lock), mode_t(0600));
+        QStringList saved;
+        for (int i = 0; i < 5; ++i) {
+            const RestoreOutcome outcome = await(f.store->restoreBackup(chosen.path));
+            QVERIFY2(outcome.replaced, qPrintable(outcome.error));
+            saved.append(outcome.saved.fileName);
+            f.reopen();
+        }
+        QCOMPARE(await(f.store->getAllTasks()).size(), 3);
+
+        QCOMPARE(permissions(backupsOf(f)), mode_t(0700));
+        const QStringList files = fileNames(backupsOf(f));
+        for (const QString &name : files)
+            QVERIFY2(permissions(QDir(backupsOf(f)).filePath(name)) == 0600, qPrintable(name));
+        // The same second each time: "-2" ... "-5" are the later ones.
+        QCOMPARE(saved.last(), QStringLiteral("tasks-before-restore-2025-03-05T10-00-00-5.sqlite"));
+        QStringList expected{chosen.fileName, chosen.fileName + QStringLiteral(".sha256")};
+        for (const QString &name : saved.mid(2))
+            expected << name << name + QStringLiteral(".sha256");
+        expected.sort();
+        QCOMPARE(files, expected);
     }
 
     void oneCopyPerDay()
