@@ -3,6 +3,7 @@
 #include <QFrame>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QScrollArea>
 #include <QVBoxLayout>
 #include <QVariantAnimation>
 
@@ -102,12 +103,23 @@ DateSidebar::DateSidebar(WorkspaceState &state, const ThemeProvider &theme, QWid
     connect(m_projectsHeader, &SidebarHeader::toggled, this, &DateSidebar::setProjectsExpanded);
     column->addWidget(m_projectsHeader);
 
-    m_projectList = new QWidget(this);
+    m_projectScroll = new QScrollArea(this);
+    m_projectScroll->setObjectName(QStringLiteral("projectScroll"));
+    m_projectScroll->setFrameShape(QFrame::NoFrame);
+    m_projectScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // Tab goes to the entries; the area follows them.
+    m_projectScroll->setFocusPolicy(Qt::NoFocus);
+    m_projectScroll->setWidgetResizable(true);
+    m_projectScroll->viewport()->setAutoFillBackground(false);
+    m_projectList = new QWidget(m_projectScroll);
     m_projectList->setObjectName(QStringLiteral("projectList"));
+    m_projectList->setAutoFillBackground(false);
     m_projectRows = new QVBoxLayout(m_projectList);
     m_projectRows->setContentsMargins(0, 0, 0, 6);
     m_projectRows->setSpacing(1);
-    column->addWidget(m_projectList);
+    m_projectRows->addStretch(1);
+    m_projectScroll->setWidget(m_projectList);
+    column->addWidget(m_projectScroll);
 
     m_historyHeader = new SidebarHeader(QStringLiteral("HISTORY"), theme, this);
     m_historyHeader->setObjectName(QStringLiteral("historyHeader"));
@@ -184,6 +196,28 @@ QList<SidebarEntry *> DateSidebar::projectEntries() const
     return entries;
 }
 
+int DateSidebar::projectListHeight() const
+{
+    // However many projects there are, HISTORY keeps most of the room and the entries their
+    // height: past its share the list scrolls.
+    const int share = std::max(height() * 2 / 5, 3 * (SidebarEntry::entryHeight + 1));
+    return std::min(m_projectList->sizeHint().height(), share);
+}
+
+void DateSidebar::fitProjectList()
+{
+    const bool moving = m_projectAnimation && m_projectAnimation->state() == QAbstractAnimation::Running;
+    if (moving || !projectsExpanded())
+        return;
+    m_projectScroll->setFixedHeight(projectListHeight());
+}
+
+void DateSidebar::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    fitProjectList();
+}
+
 QList<QWidget *> DateSidebar::tabChain() const
 {
     QList<QWidget *> chain{m_projectsHeader, m_newProject};
@@ -242,12 +276,19 @@ void DateSidebar::showProjects()
             entry->setObjectName(QStringLiteral("project_") + id);
             entry->setProperty("projectId", id);
             connect(entry, &SidebarEntry::clicked, this, [this, id = id] { m_state.selectProject(id); });
-            m_projectRows->addWidget(entry);
+            m_projectRows->insertWidget(m_projectRows->count() - 1, entry);
+            // Shown now, not at the layout's later turn: the list's height counts it at once.
+            entry->show();
         }
         chainProjectEntries();
+        fitProjectList();
     }
-    for (SidebarEntry *entry : projectEntries())
-        entry->setSelected(entry->property("projectId").toString() == m_state.selectedProjectId());
+    for (SidebarEntry *entry : projectEntries()) {
+        const bool selected = entry->property("projectId").toString() == m_state.selectedProjectId();
+        entry->setSelected(selected);
+        if (selected)
+            m_projectScroll->ensureWidgetVisible(entry, 0, 0);
+    }
 }
 
 void DateSidebar::setProjectsExpanded(bool expanded)
@@ -255,31 +296,32 @@ void DateSidebar::setProjectsExpanded(bool expanded)
     if (m_projectAnimation)
         m_projectAnimation->stop();
     if (expanded) {
-        m_projectList->show();
+        m_projectScroll->show();
         showProjects();
     }
-    const int full = m_projectList->sizeHint().height();
+    const int full = projectListHeight();
     const int duration = Motion::duration(listAnimationMs);
     const auto settle = [this, expanded] {
-        m_projectList->setMaximumHeight(QWIDGETSIZE_MAX);
-        if (!expanded) {
-            // Closed lists keep no widgets.
-            for (SidebarEntry *entry : projectEntries())
-                delete entry;
-            m_shownProjects.clear();
-            m_projectList->hide();
+        if (expanded) {
+            m_projectScroll->setFixedHeight(projectListHeight());
+            return;
         }
+        // Closed lists keep no widgets.
+        for (SidebarEntry *entry : projectEntries())
+            delete entry;
+        m_shownProjects.clear();
+        m_projectScroll->hide();
     };
     if (duration == 0) {
         settle();
         return;
     }
-    const int from = m_projectList->isVisible() ? std::min(m_projectList->height(), full) : 0;
+    const int from = m_projectScroll->isVisible() ? std::min(m_projectScroll->height(), full) : 0;
     m_projectAnimation = animation(this, from, expanded ? full : 0, duration);
-    connect(m_projectAnimation, &QVariantAnimation::valueChanged, m_projectList,
-            [list = m_projectList](const QVariant &height) { list->setMaximumHeight(height.toInt()); });
+    connect(m_projectAnimation, &QVariantAnimation::valueChanged, m_projectScroll,
+            [list = m_projectScroll](const QVariant &height) { list->setFixedHeight(height.toInt()); });
     connect(m_projectAnimation, &QVariantAnimation::finished, this, settle);
-    m_projectList->setMaximumHeight(from);
+    m_projectScroll->setFixedHeight(from);
     m_projectAnimation->start(QAbstractAnimation::DeleteWhenStopped);
 }
 

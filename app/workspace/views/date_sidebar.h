@@ -8,6 +8,7 @@
 #include <QWidget>
 
 class QLabel;
+class QScrollArea;
 class QVariantAnimation;
 class QVBoxLayout;
 
@@ -53,6 +54,7 @@ public:
     SidebarHeader *historyHeader() const { return m_historyHeader; }
     IconButton *newProjectButton() const { return m_newProject; }
     QList<SidebarEntry *> projectEntries() const;
+    QScrollArea *projectScroll() const { return m_projectScroll; }
     HistoryView *historyView() const { return m_history; }
     HistoryModel *historyModel() const { return m_model; }
     SidebarEntry *settingsEntry() const { return m_settings; }
@@ -62,7 +64,12 @@ public:
     // The focusable controls in Tab order.
     QList<QWidget *> tabChain() const;
 
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+
 private:
+    int projectListHeight() const;
+    void fitProjectList();
     void showDates();
     void showSelectedDate();
     void showProjects();
@@ -77,6 +84,7 @@ private:
     const ThemeProvider &m_theme;
     SidebarHeader *m_projectsHeader;
     IconButton *m_newProject;
+    QScrollArea *m_projectScroll;
     QWidget *m_projectList;
     QVBoxLayout *m_projectRows;
     QList<QPair<QString, QString>> m_shownProjects;

@@ -1,10 +1,13 @@
 #include <QLabel>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 
 #include "screen_fixture.h"
 #include "ui/icon_button.h"
 #include "ui/motion.h"
 #include "workspace/views/date_sidebar.h"
+#include "workspace/views/history_delegate.h"
 #include "workspace/views/history_model.h"
 #include "workspace/views/main_area.h"
 #include "workspace/views/sidebar_area.h"
@@ -62,6 +65,22 @@ void click(ScreenFixture &f, const QString &key)
     const QModelIndex index = view->model()->index(row, 0);
     view->scrollTo(index);
     QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(index).center());
+}
+
+// "Work" and then projects "p2" to "p<count>", seeded through one store.
+void seedProjects(ScreenFixture &f, int count)
+{
+    AppDatabase db(f.connection());
+    for (int i = 2; i <= count; ++i)
+        await(db.createProject(QStringLiteral("p%1").arg(i), QStringLiteral("Project %1").arg(i)));
+    await(db.close());
+}
+
+// Whether the whole of a widget shows inside the scroll area's viewport.
+bool wholeInView(const QScrollArea *scroll, const QWidget *widget)
+{
+    const QRect box(widget->mapTo(scroll->viewport(), QPoint(0, 0)), widget->size());
+    return scroll->viewport()->rect().contains(box);
 }
 
 } // namespace
@@ -230,6 +249,59 @@ private Q_SLOTS:
         QVERIFY(!sidebar->projectEntries().first()->isSelected());
         QVERIFY(sidebar->historyExpanded());
         QCOMPARE(rowsOf(f), (QStringList{"+March", "* Today"}));
+    }
+
+    // However many projects there are, each entry keeps its height and HISTORY keeps room
+    // for several rows; a list too long for its share scrolls, and keeps in view the entry
+    // that Tab reaches and the project that is selected.
+    void manyProjects_data()
+    {
+        QTest::addColumn<int>("projects");
+        QTest::addColumn<QSize>("window");
+        QTest::addColumn<bool>("scrolls");
+        QTest::newRow("3 at 800x600") << 3 << QSize(800, 600) << false;
+        QTest::newRow("3 at 1920x1080") << 3 << QSize(1920, 1080) << false;
+        QTest::newRow("40 at 800x600") << 40 << QSize(800, 600) << true;
+        QTest::newRow("40 at 1600x1000") << 40 << QSize(1600, 1000) << true;
+        QTest::newRow("40 at 1920x1080") << 40 << QSize(1920, 1080) << true;
+    }
+    void manyProjects()
+    {
+        QFETCH(int, projects);
+        QFETCH(QSize, window);
+        QFETCH(bool, scrolls);
+        ScreenFixture f;
+        seedYears(f);
+        seedProjects(f, projects);
+        f.open(true, window);
+        DateSidebar *sidebar = f.screen->sidebar();
+        QTRY_COMPARE(sidebar->projectEntries().size(), projects);
+        QCoreApplication::processEvents();
+
+        for (SidebarEntry *entry : sidebar->projectEntries())
+            QCOMPARE(entry->height(), SidebarEntry::entryHeight);
+        HistoryView *history = sidebar->historyView();
+        QVERIFY2(history->height() >= 6 * HistoryDelegate::groupHeight,
+                 qPrintable(QString::number(history->height())));
+        QVERIFY(sidebar->settingsEntry()->isVisible());
+        QCOMPARE(sidebar->settingsEntry()->height(), SidebarEntry::entryHeight);
+
+        QScrollArea *scroll = sidebar->projectScroll();
+        QCOMPARE(scroll->verticalScrollBar()->maximum() > 0, scrolls);
+        QVERIFY(wholeInView(scroll, sidebar->projectEntries().first()));
+
+        // Tab from the last but one entry to the last.
+        const QList<SidebarEntry *> entries = sidebar->projectEntries();
+        entries[entries.size() - 2]->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(entries[entries.size() - 2], Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), entries.last());
+        QVERIFY(wholeInView(scroll, entries.last()));
+
+        // A selected project far down is shown.
+        scroll->verticalScrollBar()->setValue(0);
+        f.state().selectProject(entries.last()->property("projectId").toString());
+        QVERIFY(entries.last()->isSelected());
+        QVERIFY(wholeInView(scroll, entries.last()));
     }
 
     // Headers, entries and rows work from the keyboard: Space or Return on a header toggles
