@@ -95,6 +95,11 @@ QFuture<void> AppDatabase::seedWorkDemoHistory()
     return m_worker->run<void>(&operations::seedWorkDemoHistory);
 }
 
+QFuture<bool> AppDatabase::ensureDayIndex()
+{
+    return m_worker->run<bool>(&operations::ensureDayIndex);
+}
+
 QFuture<void> AppDatabase::recordFocusSession(bool completed, qint64 seconds)
 {
     return m_worker->run<void>(

@@ -75,6 +75,10 @@ public:
     QFuture<QStringList> getRecordedStandupDays();
     QFuture<void> rollOpenItemsForward(const QString &fromDate, const QString &toDate);
     QFuture<void> seedWorkDemoHistory();
+    // Makes the index on the day when the file lacks it (true when made). A file without it
+    // works as well, only the day's reads cost a pass over the history; so it is made apart
+    // from the start, after the history is in.
+    QFuture<bool> ensureDayIndex();
 
     // Focus sessions.
     QFuture<void> recordFocusSession(bool completed, qint64 seconds);

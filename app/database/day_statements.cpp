@@ -1,5 +1,6 @@
 #include "database/store_operations.h"
 
+#include "database/schema.h"
 #include "database/store_session.h"
 
 #include <QSet>
@@ -36,6 +37,11 @@ constexpr DemoRow demoRows[] = {
 
 } // namespace
 
+const char *const carryDaysStatement =
+    "SELECT \"id\", \"title\", \"date_created\", \"is_blocker\", \"notes\", \"rich_notes\", "
+    "\"priority\", \"project_id\", \"date_assigned\" = ? FROM \"tasks_table\" "
+    "WHERE \"date_assigned\" = ? OR (\"date_assigned\" = ? AND \"is_completed\" = 0) ORDER BY rowid";
+
 void recordStandupDay(StoreSession &session, const QString &date)
 {
     insertStandupDay(session.db(), date);
@@ -60,8 +66,8 @@ void rollOpenItemsForward(StoreSession &session, const QString &fromDate, const 
     insertStandupDay(db, fromDate);
     insertStandupDay(db, toDate);
 
-    // One pass over the table for both days: without an index on the day each pass reads
-    // the whole history, which at a million rows is a good part of a second.
+    // One statement for both days: through the day index it reads only their rows, and on
+    // a file that lacks the index it is still a single pass over the history, not two.
     QSet<QString> existing;
     struct OpenItem {
         QString id, title, dateCreated;
@@ -71,10 +77,7 @@ void rollOpenItemsForward(StoreSession &session, const QString &fromDate, const 
         QString projectId;
     };
     QList<OpenItem> open;
-    SqliteStatement both = db.prepare(
-        "SELECT \"id\", \"title\", \"date_created\", \"is_blocker\", \"notes\", \"rich_notes\", "
-        "\"priority\", \"project_id\", \"date_assigned\" = ? FROM \"tasks_table\" "
-        "WHERE \"date_assigned\" = ? OR (\"date_assigned\" = ? AND \"is_completed\" = 0) ORDER BY rowid");
+    SqliteStatement both = db.prepare(carryDaysStatement);
     both.bind(1, toDate);
     both.bind(2, toDate);
     both.bind(3, fromDate);
@@ -147,6 +150,19 @@ void seedWorkDemoHistory(StoreSession &session)
         throw;
     }
     session.patchTasks({}, inserted);
+}
+
+bool ensureDayIndex(StoreSession &session)
+{
+    SqliteDatabase &db = session.db();
+    if (schema::hasDayIndex(db))
+        return false;
+    // Its own transaction: the table and user_version stay as they are, so a build that does
+    // not know the index reads the file as before.
+    WriteTransaction transaction(db);
+    db.exec(schema::createDayIndex);
+    transaction.commit();
+    return true;
 }
 
 } // namespace quorvel::operations

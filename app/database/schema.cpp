@@ -44,6 +44,17 @@ const char *const createFocusSessions =
     "\"completed\" INTEGER NOT NULL DEFAULT 0 CHECK (\"completed\" IN (0, 1)), "
     "PRIMARY KEY (\"id\"))";
 
+const char *const dayIndexName = "tasks_table_date_assigned";
+const char *const createDayIndex =
+    "CREATE INDEX IF NOT EXISTS \"tasks_table_date_assigned\" ON \"tasks_table\" (\"date_assigned\")";
+
+bool hasDayIndex(SqliteDatabase &db)
+{
+    SqliteStatement index = db.prepare("SELECT 1 FROM sqlite_master WHERE type = 'index' AND name = ?");
+    index.bind(1, QString::fromLatin1(dayIndexName));
+    return index.step();
+}
+
 namespace {
 
 void createAllTables(SqliteDatabase &db)

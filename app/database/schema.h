@@ -13,6 +13,12 @@ extern const char *const createStandupDays;
 extern const char *const createProjectFolders;
 extern const char *const createFocusSessions;
 
+// The index on the day. Not part of the tables' creation: a file without it (another build's,
+// an old backup) opens and works as it is, and the index is made later, apart from the start.
+extern const char *const dayIndexName;
+extern const char *const createDayIndex;
+bool hasDayIndex(SqliteDatabase &db);
+
 // The three opening steps. They run on a file that has already been read cleanly.
 void create(SqliteDatabase &db);
 void upgrade(SqliteDatabase &db, int fromVersion);

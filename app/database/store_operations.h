@@ -35,6 +35,12 @@ void recordStandupDay(StoreSession &session, const QString &date);
 QStringList getRecordedStandupDays(StoreSession &session);
 void rollOpenItemsForward(StoreSession &session, const QString &fromDate, const QString &toDate);
 void seedWorkDemoHistory(StoreSession &session);
+// Reads both days of a carry (parameters: to, to, from), through the day index when the file
+// has it. Given for tests that ask SQLite how it runs it.
+extern const char *const carryDaysStatement;
+
+// Upkeep (day_statements.cpp): makes the day index when the file lacks it; true when made.
+bool ensureDayIndex(StoreSession &session);
 
 // Focus sessions (focus_statements.cpp).
 void recordFocusSession(StoreSession &session, bool completed, qint64 seconds);

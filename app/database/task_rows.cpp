@@ -161,10 +161,15 @@ void readAllTaskRows(SqliteDatabase &db, QList<QList<TasksTableData>> &days,
     }
 }
 
+QByteArray dayTaskRowsStatement()
+{
+    return QByteArray("SELECT ") + taskColumns +
+           " FROM tasks_table WHERE date_assigned = ? ORDER BY priority ASC, rowid ASC";
+}
+
 QList<TasksTableData> readDayTaskRows(SqliteDatabase &db, const QString &dateAssigned)
 {
-    const QByteArray sql = QByteArray("SELECT ") + taskColumns +
-                           " FROM tasks_table WHERE date_assigned = ? ORDER BY priority ASC, rowid ASC";
+    const QByteArray sql = dayTaskRowsStatement();
     SqliteStatement select = db.prepare(sql.constData());
     select.bind(1, dateAssigned);
     QList<TasksTableData> rows;

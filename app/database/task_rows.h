@@ -44,7 +44,9 @@ private:
 // Every row in list order, one list per day, with their rowids in step.
 void readAllTaskRows(SqliteDatabase &db, QList<QList<TasksTableData>> &days,
                      std::vector<std::vector<qint64>> &rowids);
-// One day's rows in list order (priority, then rowid).
+// One day's rows in list order (priority, then rowid), through the day index when the file
+// has it. The statement is given for tests that ask SQLite how it runs it.
+QByteArray dayTaskRowsStatement();
 QList<TasksTableData> readDayTaskRows(SqliteDatabase &db, const QString &dateAssigned);
 // The rows with these rowids (missing ones are left out).
 QList<StoredTaskRow> readTaskRowsByRowid(SqliteDatabase &db, const QList<qint64> &rowids);

@@ -1,7 +1,23 @@
-// The daily backup after the day's load, and the settings page's backup operations.
+// The store's upkeep after the day's load (the day index, the daily backup), and the settings
+// page's backup operations.
 #include "workspace/workspace_state.h"
 
 namespace quorvel {
+
+QCoro::Task<> WorkspaceState::keepUpStore(QDate day)
+{
+    QPointer<WorkspaceState> self(this);
+    try {
+        co_await m_database->ensureDayIndex();
+    } catch (const std::exception &error) {
+        // Without the index every read works, only the day's reads cost more; the next start
+        // tries again.
+        qCWarning(lcWorkspace).noquote() << "The index on the day could not be made:" << error.what();
+    }
+    if (!self || !self->isShown())
+        co_return;
+    co_await backUpIfDue(day);
+}
 
 QCoro::Task<> WorkspaceState::backUpIfDue(QDate day)
 {

@@ -187,7 +187,7 @@ QCoro::Task<> WorkspaceState::synchronizeDay(bool initialLaunch)
     co_await loadTasks();
     // Behind the day's load on the store's queue, never ahead of it.
     if (self && self->isShown())
-        toolkit::startDetached(self->backUpIfDue(today), "backUpIfDue");
+        toolkit::startDetached(self->keepUpStore(today), "keepUpStore");
 }
 
 void WorkspaceState::scheduleDayChange()

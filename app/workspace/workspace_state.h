@@ -284,7 +284,9 @@ private:
     void settleCompletion(const QString &id, bool written);
     static std::function<void()> undoAction(WorkspaceState *state, const TasksTableData &deleted);
     void reportLoadFailure(const std::exception &error);
-    // Today's copy after the day's load, when none was made yet; a failure is only reported.
+    // The store's upkeep after the day's load, in the background: the index on the day when
+    // the file lacks it, then today's copy when none was made yet. Failures are only reported.
+    QCoro::Task<> keepUpStore(QDate day);
     QCoro::Task<> backUpIfDue(QDate day);
     QDateTime now() const;
     // Microseconds since the epoch from one clock reading, never repeating within a run.

@@ -1,7 +1,10 @@
 // Opening: the create step, every upgrade path from older files, the before-open step and
-// its two checks, and the kept opening error.
+// its two checks, and the kept opening error. The index on the day, made apart from opening.
 
 #include "store_test_support.h"
+
+#include "database/store_operations.h"
+#include "database/task_rows.h"
 
 #include <QtTest>
 
@@ -311,6 +314,106 @@ private slots:
         QVERIFY(tasks.first() == expected);
         // Days were not re-derived from the tasks: that step belongs to older versions.
         QCOMPARE(await(store.getRecordedStandupDays()), QStringList{QStringLiteral("2024-12-31")});
+    }
+
+    // The index is no part of opening: a file without it (an older build's, a restored copy)
+    // opens and takes writes as it is, and making it changes no table and no version.
+    void dayIndexIsMadeApartAndChangesNothingElse_data()
+    {
+        QTest::addColumn<QString>("fixture");
+        QTest::newRow("new file") << QString();
+        QTest::newRow("version 5 file")
+            << QString::fromLatin1(version5Schema) +
+                   QStringLiteral("INSERT INTO tasks_table VALUES "
+                                  "('a','A','2025-01-01','2025-01-02','2025-01-02',"
+                                  "0,0,0,'md',0,'work');PRAGMA user_version=5;");
+    }
+    void dayIndexIsMadeApartAndChangesNothingElse()
+    {
+        QFETCH(QString, fixture);
+        const FileFromSql file(fixture);
+        auto store = file.openStore();
+        await(store->createTask(newTask(QStringLiteral("b"), QStringLiteral("2025-01-02"), 1)));
+        await(store->rollOpenItemsForward(QStringLiteral("2025-01-02"), QStringLiteral("2025-01-03")));
+        const QList<TasksTableData> rows = await(store->getAllTasks());
+        const QString indexQuery =
+            QStringLiteral("SELECT sql FROM sqlite_master WHERE type = 'index' AND tbl_name = 'tasks_table' "
+                           "AND sql IS NOT NULL");
+        const QString tablesQuery =
+            QStringLiteral("SELECT name, sql FROM sqlite_master WHERE type = 'table'");
+        QList<QStringList> tablesBefore;
+        {
+            RawDb raw(file.path);
+            QCOMPARE(raw.rows(indexQuery), QList<QStringList>());
+            tablesBefore = raw.rows(tablesQuery);
+        }
+
+        QCOMPARE(await(store->ensureDayIndex()), true);
+        QCOMPARE(await(store->ensureDayIndex()), false);
+        store.reset();
+        {
+            RawDb raw(file.path);
+            QCOMPARE(raw.rows(indexQuery),
+                     QList<QStringList>{{QStringLiteral("CREATE INDEX \"tasks_table_date_assigned\" ON "
+                                                        "\"tasks_table\" (\"date_assigned\")")}});
+            QCOMPARE(raw.rows(tablesQuery), tablesBefore);
+            QCOMPARE(raw.value(QStringLiteral("PRAGMA user_version")), QStringLiteral("6"));
+            QCOMPARE(raw.allTasks(), rows);
+            // A copy from before the index, put back in place.
+            QVERIFY(raw.exec(QStringLiteral("DROP INDEX tasks_table_date_assigned")));
+        }
+        const auto reopened = file.openStore();
+        await(reopened->rollOpenItemsForward(QStringLiteral("2025-01-03"), QStringLiteral("2025-01-04")));
+        const qsizetype carried = await(reopened->getTasksOfDay(QStringLiteral("2025-01-03"))).size();
+        QVERIFY(carried > 0);
+        QCOMPARE(await(reopened->getTasksOfDay(QStringLiteral("2025-01-04"))).size(), carried);
+        QCOMPARE(await(reopened->ensureDayIndex()), true);
+    }
+
+    // SQLite's own account of how it runs the day's read and the carry's read: through the
+    // index when the file has it, and still one pass over the table when it does not.
+    void dayReadsGoThroughTheIndex_data()
+    {
+        QTest::addColumn<QByteArray>("statement");
+        QTest::addColumn<bool>("indexed");
+        QTest::addColumn<QString>("plan");
+        const QByteArray day = dayTaskRowsStatement();
+        const QByteArray carry = operations::carryDaysStatement;
+        const QString search =
+            QStringLiteral("SEARCH tasks_table USING INDEX tasks_table_date_assigned (date_assigned=?)");
+        QTest::newRow("day's rows, indexed") << day << true << search;
+        QTest::newRow("carry's two days, indexed") << carry << true << search;
+        QTest::newRow("day's rows, no index") << day << false << QStringLiteral("SCAN tasks_table");
+        QTest::newRow("carry's two days, no index") << carry << false << QStringLiteral("SCAN tasks_table");
+    }
+    void dayReadsGoThroughTheIndex()
+    {
+        QFETCH(QByteArray, statement);
+        QFETCH(bool, indexed);
+        QFETCH(QString, plan);
+        StoreFixture f;
+        for (int i = 0; i < 50; ++i)
+            await(f.store->createTask(
+                newTask(QStringLiteral("t%1").arg(i),
+                        QStringLiteral("2025-01-%1").arg(1 + i % 28, 2, 10, QLatin1Char('0')), i)));
+        if (indexed)
+            await(f.store->ensureDayIndex());
+        f.store.reset();
+        RawDb raw(f.path());
+        QStringList steps;
+        for (const QStringList &row :
+             raw.rows(QStringLiteral("EXPLAIN QUERY PLAN ") + QString::fromUtf8(statement)))
+            steps.append(row.last());
+        QStringList scans;
+        for (const QString &step : std::as_const(steps)) {
+            if (step.startsWith(QLatin1String("SCAN")) || step.startsWith(QLatin1String("SEARCH")))
+                scans.append(step);
+        }
+        QVERIFY2(!scans.isEmpty(), qPrintable(steps.join(QLatin1String("; "))));
+        for (const QString &scan : std::as_const(scans))
+            QVERIFY2(scan == plan, qPrintable(steps.join(QLatin1String("; "))));
+        // Without the index the two days still take one pass, not one each.
+        QVERIFY2(indexed || scans.size() == 1, qPrintable(steps.join(QLatin1String("; "))));
     }
 };
 

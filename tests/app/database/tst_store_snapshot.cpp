@@ -159,18 +159,26 @@ private slots:
     void answersEqualAFreshRead_data()
     {
         QTest::addColumn<quint32>("seed");
+        // The day index arrives in the background, with the snapshot already loaded or not;
+        // the day's reads and the carry then go through it.
+        QTest::addColumn<int>("indexAtStep");
         for (quint32 seed : {1u, 2u, 3u, 20250305u})
-            QTest::newRow(qPrintable(QStringLiteral("seed %1").arg(seed))) << seed;
+            QTest::newRow(qPrintable(QStringLiteral("seed %1").arg(seed))) << seed << -1;
+        QTest::newRow("seed 1, index from the start") << 1u << 0;
+        QTest::newRow("seed 2, index midway") << 2u << 200;
     }
     void answersEqualAFreshRead()
     {
         QFETCH(quint32, seed);
+        QFETCH(int, indexAtStep);
         m_random.seed(seed);
         m_knownIds.clear();
         StoreFixture f;
         await(f.store->getProjects());
         RawDb raw(f.path());
         for (int i = 0; i < 400; ++i) {
+            if (i == indexAtStep)
+                QVERIFY(await(f.store->ensureDayIndex()));
             step(*f.store, raw);
             // A day's read is answered without the snapshot until the first full read, and
             // from it afterwards; both must equal that day's part of a fresh read.

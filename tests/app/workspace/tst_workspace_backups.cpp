@@ -1,4 +1,5 @@
-// The daily backup as the workspace makes it, and a restore through the workspace.
+// The store's upkeep after the day's load (the day index and the daily backup), and a restore
+// through the workspace.
 #include <QDir>
 #include <QSignalSpy>
 #include <QTest>
@@ -13,6 +14,22 @@ namespace {
 QString backupFolder(const Workspace &w)
 {
     return QDir(w.dir.path()).filePath(QStringLiteral("backups"));
+}
+
+bool hasIndexOnTheDay(const Workspace &w)
+{
+    sqlite3 *db = nullptr;
+    sqlite3_open_v2(QFile::encodeName(w.dir.filePath(QStringLiteral("tasks.sqlite"))).constData(), &db,
+                    SQLITE_OPEN_READONLY, nullptr);
+    sqlite3_stmt *select = nullptr;
+    sqlite3_prepare_v2(db,
+                       "SELECT 1 FROM sqlite_master WHERE type = 'index' AND tbl_name = 'tasks_table' "
+                       "AND sql LIKE '%(\"date_assigned\")'",
+                       -1, &select, nullptr);
+    const bool found = sqlite3_step(select) == SQLITE_ROW;
+    sqlite3_finalize(select);
+    sqlite3_close(db);
+    return found;
 }
 
 QStringList dailyCopies(const Workspace &w)
@@ -30,11 +47,14 @@ private Q_SLOTS:
         Workspace w;
         w.seed({row(QStringLiteral("open"), QStringLiteral("2025-03-04"), 0)},
                {QStringLiteral("2025-03-04")});
+        QVERIFY(!hasIndexOnTheDay(w));
         WorkspaceState &s = w.create();
         QSignalSpy made(&s, &WorkspaceState::backupsChanged);
         s.start();
         QTRY_COMPARE(made.size(), 1);
         QCOMPARE(dailyCopies(w), QStringList{QStringLiteral("tasks-2025-03-05.sqlite")});
+        // The file lacked the index on the day; the upkeep made it before the copy.
+        QVERIFY(hasIndexOnTheDay(w));
         // Made after the day's load: today is recorded in it and the open row carried (the
         // demo history, dated later, hides it from the last day with items).
         const QList<BackupCopy> copies = await(s.listBackups());
