@@ -115,12 +115,10 @@ QCoro::Task<> WorkspaceState::updateTitle(TasksTableData task, QString title)
 QCoro::Task<> WorkspaceState::editNotes(TasksTableData task)
 {
     QPointer<WorkspaceState> self(this);
-    QString notes = task.notes.value_or(QString());
-    std::optional<QString> richNotes = task.richNotes;
-    if (const auto unsaved = m_unsavedNotes.find(task.id); unsaved != m_unsavedNotes.end()) {
-        notes = unsaved->second.plainText;
-        richNotes = unsaved->second.richJson;
-    }
+    // Refused notes included: the editor reopens on what was saved in it.
+    const TasksTableData current = currentRecord(task);
+    const QString notes = current.notes.value_or(QString());
+    const std::optional<QString> richNotes = current.richNotes;
     const std::optional<RichNotesResult> result = co_await m_user->editNotes(notes, richNotes);
     if (!self || !result)
         co_return;
@@ -144,16 +142,36 @@ QCoro::Task<> WorkspaceState::editNotes(TasksTableData task)
     co_await loadTasks();
 }
 
+TasksTableData WorkspaceState::currentRecord(const TasksTableData &task) const
+{
+    // A row keeps the record it was drawn with; titles typed since are only in the lists.
+    TasksTableData current = task;
+    if (const qsizetype row = m_tasks.indexOfId(task.id, task.dateAssigned); row >= 0)
+        current = m_tasks[row];
+    if (const auto title = m_unsavedTitles.find(task.id); title != m_unsavedTitles.end())
+        current = current.copyWith(title->second);
+    if (const auto notes = m_unsavedNotes.find(task.id); notes != m_unsavedNotes.end()) {
+        current.notes = notes->second.plainText;
+        current.richNotes = notes->second.richJson;
+    }
+    return current;
+}
+
 QCoro::Task<> WorkspaceState::deleteTask(TasksTableData task)
 {
     QPointer<WorkspaceState> self(this);
-    co_await written(QFuture<void>(m_database->deleteTask(task.id)));
+    // What the person sees, refused edits included, is what Undo brings back.
+    const TasksTableData deleted = currentRecord(task);
+    co_await written(QFuture<void>(m_database->deleteTask(deleted.id)));
     if (!self)
         co_return;
+    // The bar holds them now; there is no row left to write them to.
+    setTitleUnsaved(deleted.id, std::nullopt);
+    setNotesUnsaved(deleted.id, std::nullopt);
     co_await loadTasks();
     if (!self || !isShown())
         co_return;
-    m_user->showMessageBar(deletedMessage(task.title), QStringLiteral("Undo"), undoAction(this, task));
+    m_user->showMessageBar(deletedMessage(deleted.title), QStringLiteral("Undo"), undoAction(this, deleted));
 }
 
 std::function<void()> WorkspaceState::undoAction(WorkspaceState *state, const TasksTableData &deleted)

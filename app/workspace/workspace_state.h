@@ -280,6 +280,8 @@ private:
     QCoro::Task<> written(QFuture<void> write);
     void reportWriteFailure(const std::exception &error);
     QCoro::Task<> restoreTask(TasksTableData record);
+    // The item as it is now: the listed record of that id, with the edits the store refused.
+    TasksTableData currentRecord(const TasksTableData &task) const;
     // The write of `written` ended: a later toggle's value stays in flight.
     void settleCompletion(const QString &id, bool written);
     static std::function<void()> undoAction(WorkspaceState *state, const TasksTableData &deleted);

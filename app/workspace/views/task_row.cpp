@@ -117,7 +117,11 @@ TaskRow::TaskRow(const TasksTableData &task, bool isFocusTarget, const ThemeProv
     m_delete->setObjectName(QStringLiteral("deleteButton"));
     m_delete->setTint(TaskRowButton::Tint::error);
     actions->addWidget(m_delete, 0, Qt::AlignVCenter);
-    connect(m_delete, &QToolButton::clicked, this, [this] { Q_EMIT deleteRequested(m_task); });
+    connect(m_delete, &QToolButton::clicked, this, [this] {
+        // The title typed a moment ago goes first, so the deletion (and its Undo) holds it.
+        flushPendingSave();
+        Q_EMIT deleteRequested(m_task);
+    });
     layout->addWidget(m_actions, 0, Qt::AlignTop);
 
     m_actionsOpacity = new QGraphicsOpacityEffect(m_actions);
@@ -499,6 +503,7 @@ QMenu *TaskRow::openContextMenu(const QPoint &globalPos)
     // The row's inputs at the moment of the choice, not of the opening.
     connect(menu, &QMenu::triggered, this, [this](QAction *chosen) {
         const QString value = chosen->data().toString();
+        flushPendingSave();
         if (value == QLatin1String("notes"))
             Q_EMIT editNotesRequested(m_task);
         else if (value == QLatin1String("delete"))

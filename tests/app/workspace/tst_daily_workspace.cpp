@@ -519,6 +519,50 @@ private Q_SLOTS:
         QCOMPARE(d.w.user.messages, QStringList{QStringLiteral("\u201Ca\u201D deleted | Undo")});
     }
 
+    // Delete acts on the item as it is now: a title saved since the row was drawn, or typed
+    // a moment ago and still held back, is what the bar names and what Undo brings back.
+    void deleteTakesTheTitleAsTyped_data()
+    {
+        QTest::addColumn<bool>("saved"); // the title's delay has passed before the delete
+        QTest::addColumn<bool>("fromMenu");
+        QTest::newRow("saved title, delete button") << true << false;
+        QTest::newRow("held-back title, delete button") << false << false;
+        QTest::newRow("saved title, context menu") << true << true;
+        QTest::newRow("held-back title, context menu") << false << true;
+    }
+    void deleteTakesTheTitleAsTyped()
+    {
+        QFETCH(bool, saved);
+        QFETCH(bool, fromMenu);
+        const QString typed = QStringLiteral("Send the report");
+        DayView d({task("b", 0)});
+        TaskSection *tasks = d.view->tasksSection();
+        tasks->addButton()->click();
+        QTRY_COMPARE(tasks->rows().size(), 2);
+        TaskRow *r = tasks->rows().last();
+        const QString id = r->id();
+        QTRY_VERIFY(r->titleField()->hasFocus());
+        QTest::keyClicks(r->titleField(), typed);
+        if (saved) {
+            QTRY_COMPARE(d.stored(id).title, typed);
+            QVERIFY(!r->isSavePending());
+        } else {
+            QVERIFY(r->isSavePending());
+        }
+        if (fromMenu)
+            r->openContextMenu(r->mapToGlobal(QPoint(10, 10)))->actions().last()->trigger();
+        else
+            r->deleteButton()->click();
+        QTRY_COMPARE(d.shownIds(tasks), QStringList{"b"});
+        QCOMPARE(d.w.user.messages,
+                 QStringList{QStringLiteral("\u201CSend the report\u201D deleted | Undo")});
+
+        d.w.user.messageAction();
+        QTRY_COMPARE(d.shownIds(tasks), (QStringList{"b", id}));
+        QCOMPARE(d.stored(id).title, typed);
+        QCOMPARE(d.row(id)->titleField()->text(), typed);
+    }
+
     // A title typed within its delay is written when its row goes away, whatever takes it.
     void pendingTitleSurvivesTheRowGoing_data()
     {

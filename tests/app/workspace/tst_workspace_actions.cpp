@@ -357,6 +357,55 @@ private Q_SLOTS:
         QCOMPARE(w.storedOn(QStringLiteral("2025-03-05")).first(), before);
     }
 
+    // The record handed in is the one a row was drawn with; the deletion, its bar and its
+    // Undo take the item as it is now, edits the store refused included.
+    void deleteTakesTheItemAsItIsNow_data()
+    {
+        QTest::addColumn<QString>("edit");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<std::optional<QString>>("notes");
+        QTest::newRow("title saved since") << QStringLiteral("title") << QStringLiteral("Send the report")
+                                           << std::optional<QString>(QStringLiteral("old"));
+        QTest::newRow("title refused") << QStringLiteral("refused title") << QStringLiteral("Send the report")
+                                       << std::optional<QString>(QStringLiteral("old"));
+        QTest::newRow("notes refused") << QStringLiteral("refused notes") << QStringLiteral("a")
+                                       << std::optional<QString>(QStringLiteral("new notes"));
+    }
+    void deleteTakesTheItemAsItIsNow()
+    {
+        QFETCH(QString, edit);
+        QFETCH(QString, title);
+        QFETCH(std::optional<QString>, notes);
+        Workspace w;
+        w.seed({row(QStringLiteral("a"), QStringLiteral("2025-03-05"), 0, QStringLiteral("work"), false,
+                    false, QStringLiteral("old"))},
+               {QStringLiteral("2025-03-05")});
+        WorkspaceState &s = w.startAndLoad();
+        const TasksTableData drawn = s.tasksForDate().first();
+        if (edit != QLatin1String("title")) {
+            refuseTaskChanges(w, true); // updates only: the delete and the undo still go through
+            QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("could not be saved")));
+        }
+        if (edit == QLatin1String("refused notes")) {
+            w.user.nextNotes = RichNotesResult{QStringLiteral("[{\"insert\":\"new notes\\n\"}]"),
+                                               QStringLiteral("new notes")};
+            QVERIFY(failed(s.editNotes(drawn)));
+        } else {
+            await(s.updateTitle(drawn, title));
+        }
+
+        await(s.deleteTask(drawn));
+        QCOMPARE(w.user.messages,
+                 QStringList{QStringLiteral("\u201C") + title + QStringLiteral("\u201D deleted | Undo")});
+        QVERIFY(s.unsavedTitles().empty() && s.unsavedNotes().empty());
+        w.user.messageAction();
+        QTRY_COMPARE(s.tasksForDate().size(), 1);
+        const TasksTableData restored = w.storedOn(QStringLiteral("2025-03-05")).first();
+        QCOMPARE(restored.title, title);
+        QCOMPARE(restored.notes, notes);
+        QCOMPARE(s.tasksForDate().first(), restored);
+    }
+
     void reorder_data()
     {
         QTest::addColumn<int>("from");
