@@ -117,8 +117,8 @@ public:
     {
         root.widget.show();
         root.widget.activateWindow();
-        if (!QTest::qWaitForWindowActive(&root.widget))
-            qWarning("the window did not become active");
+        if (!QTest::qWaitForWindowActive(&root.widget, awaitLimitMs))
+            fail("the window did not become active");
     }
 
     // Builds and shows the screen; with `waitForLoad`, returns once every day is loaded.
@@ -126,9 +126,17 @@ public:
     {
         create(size);
         show();
-        if (waitForLoad && !QTest::qWaitFor([this] { return screen->state().isHistoryLoaded(); }, 10000))
-            qWarning("the first load did not complete");
+        if (waitForLoad &&
+            !QTest::qWaitFor([this] { return screen->state().isHistoryLoaded(); }, awaitLimitMs))
+            fail("the first load did not complete");
         return *screen;
+    }
+
+    // Ends the test: what follows a wait that gave up would only look at the wrong screen.
+    [[noreturn]] static void fail(const char *what)
+    {
+        qCritical("%s", what); // QtTest names no exception that ends a test
+        throw AwaitTimeout(what);
     }
 
     WorkspaceState &state() const { return screen->state(); }
