@@ -35,6 +35,7 @@ struct RestoreOutcome {
     BackupCopy saved;
     bool replaced = false;
     QString error;
+    QString warning; // replaced, but not everything after it succeeded
 };
 
 class DatabaseWorker;

@@ -397,7 +397,7 @@ void rotateBackups(const QString &folder, QDate today, const QString &written)
         remove(before[i].second);
 }
 
-void replaceWithCopy(const BackupCopy &copy, const QString &livePath)
+QString replaceWithCopy(const BackupCopy &copy, const QString &livePath)
 {
     const QString temporary = livePath + QStringLiteral(".restoring");
     QFile::remove(temporary);
@@ -421,7 +421,12 @@ void replaceWithCopy(const BackupCopy &copy, const QString &livePath)
         QFile::remove(temporary);
         throw;
     }
-    syncPath(QFileInfo(livePath).absolutePath(), true);
+    try {
+        syncPath(QFileInfo(livePath).absolutePath(), true);
+    } catch (const DatabaseError &error) {
+        return QStringLiteral("The restore may not survive a power cut: %1").arg(error.message());
+    }
+    return {};
 }
 
 } // namespace backups

@@ -68,8 +68,9 @@ void rotateBackups(const QString &folder, QDate today, const QString &written);
 
 // Replaces the file at livePath with a byte copy of the verified copy: written beside it,
 // checked against the copy's checksum, synced, renamed over the live file, folder synced.
-// Throws DatabaseError; the live file is then untouched.
-void replaceWithCopy(const BackupCopy &copy, const QString &livePath);
+// Throws DatabaseError; the live file is then untouched. Once the copy has taken the live
+// name, a failed folder sync is returned as a warning: the restore did happen.
+QString replaceWithCopy(const BackupCopy &copy, const QString &livePath);
 
 } // namespace backups
 } // namespace quorvel

@@ -68,8 +68,9 @@ RestoreOutcome restoreBackup(StoreSession &session, const QString &copyPath)
         throw DatabaseError(refused(error.message()), error.sqliteCode(), error.filePath());
     }
     try {
-        session.replaceFileAndClose(
-            [&chosen](const QString &live) { backups::replaceWithCopy(chosen, live); });
+        session.replaceFileAndClose([&chosen, &outcome](const QString &live) {
+            outcome.warning = backups::replaceWithCopy(chosen, live);
+        });
         outcome.replaced = true;
         // Only now: the chosen copy may itself be an old before-restore copy.
         backups::rotateBackups(session.backupFolder(), session.now().date(), outcome.saved.fileName);
@@ -77,6 +78,8 @@ RestoreOutcome restoreBackup(StoreSession &session, const QString &copyPath)
         outcome.error = refused(error.message());
         qCWarning(lcStore).noquote() << outcome.error;
     }
+    if (!outcome.warning.isEmpty())
+        qCWarning(lcStore).noquote() << outcome.warning;
     return outcome;
 }
 

@@ -51,13 +51,13 @@ QCoro::Task<BackupFigures> WorkspaceState::currentFigures()
     co_return co_await m_database->currentFigures();
 }
 
-QCoro::Task<> WorkspaceState::restoreBackup(QString copyPath)
+QCoro::Task<QString> WorkspaceState::restoreBackup(QString copyPath)
 {
     QPointer<WorkspaceState> self(this);
     // Fails with the store still open and the file untouched when the restore is refused.
     const RestoreOutcome outcome = co_await m_database->restoreBackup(copyPath);
     if (!self || !self->isShown())
-        co_return;
+        co_return outcome.warning;
     // The old store is closed for good. Its object goes once the futures it still
     // completes have been delivered.
     m_database.release()->deleteLater();
@@ -73,6 +73,7 @@ QCoro::Task<> WorkspaceState::restoreBackup(QString copyPath)
     co_await synchronizeDay(true);
     if (!outcome.replaced)
         throw DatabaseError(outcome.error);
+    co_return outcome.warning;
 }
 
 } // namespace quorvel

@@ -129,8 +129,8 @@ public:
     // on with a new store on it: synchronised and loaded like a start. Fails, with nothing
     // changed, when the copy does not verify, the current file cannot be saved, or another
     // Quorvel holds the file; fails after going on with the old file when it could not be
-    // replaced.
-    QCoro::Task<> restoreBackup(QString copyPath);
+    // replaced. Returns a warning when the restore happened but may not survive a power cut.
+    QCoro::Task<QString> restoreBackup(QString copyPath);
 
     // Selection and toolbar actions, each one state change.
     void selectDate(const QDateTime &date);       // sidebar history

@@ -163,12 +163,14 @@ QCoro::Task<> BackupsSection::restore()
     }
     showStatus(QStringLiteral("Restoring\u2026"), false);
     try {
-        co_await m_workspace->restoreBackup(chosen->path);
+        const QString warning = co_await m_workspace->restoreBackup(chosen->path);
         if (!self)
             co_return;
-        showStatus(QStringLiteral("Restored the copy of %1. The file it replaced was saved as a backup.")
-                       .arg(backupDayText(*chosen)),
-                   false);
+        QString text = QStringLiteral("Restored the copy of %1. The file it replaced was saved as a backup.")
+                           .arg(backupDayText(*chosen));
+        if (!warning.isEmpty())
+            text += QLatin1Char(' ') + warning;
+        showStatus(text, !warning.isEmpty());
     } catch (const std::exception &error) {
         if (!self)
             co_return;

@@ -1,5 +1,6 @@
 // Daily copies of the store: writing and verifying them, the rotation, and the restore.
 #include "store_test_support.h"
+#include "sync_failures.h"
 
 #include "database/backup_copy.h"
 #include "database/backup_rotation.h"
@@ -521,6 +522,32 @@ private Q_SLOTS:
         QCOMPARE(back.saved.fileName, QStringLiteral("tasks-before-restore-2025-03-05T09-30-15-2.sqlite"));
         f.reopen();
         QCOMPARE(await(f.store->getAllTasks()), before);
+    }
+
+    // The copy took the live name, then the folder could not be synced: restored, with a
+    // warning, not reported as refused.
+    void restoreWithFailedFolderSync()
+    {
+        StoreFixture f;
+        addRows(*f.store, QStringLiteral("old"), QStringLiteral("2025-03-04"), 2);
+        const BackupCopy chosen = await(f.store->backUpNow());
+        const QByteArray chosenBytes = fileBytes(chosen.path);
+        addRows(*f.store, QStringLiteral("new"), QStringLiteral("2025-03-04"), 1);
+        RestoreOutcome outcome;
+        {
+            test::FailFolderSyncs failing(f.dir.path());
+            outcome = await(f.store->restoreBackup(chosen.path));
+            QCOMPARE(test::folderSyncFailure.failed.load(), 1);
+        }
+        QVERIFY2(outcome.replaced, qPrintable(outcome.error));
+        QVERIFY(outcome.error.isEmpty());
+        QVERIFY2(outcome.warning.startsWith(QStringLiteral("The restore may not survive a power cut: ")),
+                 qPrintable(outcome.warning));
+        QVERIFY2(outcome.warning.contains(f.dir.path()), qPrintable(outcome.warning));
+        QCOMPARE(fileBytes(f.path()), chosenBytes);
+        QVERIFY(QFileInfo::exists(outcome.saved.path));
+        f.reopen();
+        QCOMPARE(await(f.store->getAllTasks()).size(), 2);
     }
 
     void restoreRefusedWhileAnotherQuorvelHoldsTheFile()
