@@ -2,6 +2,7 @@
 
 #include <QAbstractTextDocumentLayout>
 
+#include <QCursor>
 #include <QDesktopServices>
 #include <QImage>
 #include <QMouseEvent>
@@ -11,10 +12,13 @@
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QToolTip>
 #include <algorithm>
 #include <cmath>
 
+#include "notes/link_address.h"
 #include "settings/theme_provider.h"
+#include "ui/style.h"
 
 namespace quorvel {
 
@@ -181,6 +185,7 @@ void RichNotesPreview::restyle(QTextDocument &document)
             if (chars.isAnchor() || !chars.anchorHref().isEmpty()) {
                 chars.setForeground(QColor::fromRgba(linkColor));
                 chars.setFontUnderline(true);
+                chars.setToolTip(plainToolTip(chars.anchorHref()));
                 changed = true;
             } else if (chars.fontUnderline()) {
                 chars.setFontUnderline(false);
@@ -301,7 +306,11 @@ void RichNotesPreview::openLink(const QUrl &url)
 {
     if (url.isEmpty())
         return;
-    QDesktopServices::openUrl(url);
+    if (opensOnClick(url)) {
+        QDesktopServices::openUrl(url);
+        return;
+    }
+    QToolTip::showText(QCursor::pos(), plainToolTip(notOpenedText(url.toString())), viewport());
 }
 
 } // namespace quorvel

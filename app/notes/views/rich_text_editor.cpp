@@ -11,6 +11,9 @@
 #include <QToolTip>
 #include <QUrl>
 
+#include <utility>
+
+#include "notes/link_address.h"
 #include "notes/notes_attributes.h"
 #include "notes/notes_json.h"
 #include "notes/notes_text_document.h"
@@ -289,12 +292,28 @@ void RichTextEditor::mousePressEvent(QMouseEvent *event)
             event->accept();
             return;
         }
-        if ((event->modifiers() & Qt::ControlModifier) && openLinkAt(point)) {
-            event->accept();
-            return;
+        if (event->modifiers() & Qt::ControlModifier) {
+            // Acted on at the release, as a button is, so that what it shows stays up.
+            m_pressedLink = linkAt(point);
+            if (!m_pressedLink.isEmpty()) {
+                event->accept();
+                return;
+            }
         }
     }
     QTextEdit::mousePressEvent(event);
+}
+
+void RichTextEditor::mouseReleaseEvent(QMouseEvent *event)
+{
+    if (!m_pressedLink.isEmpty() && event->button() == Qt::LeftButton) {
+        const QString link = std::exchange(m_pressedLink, QString());
+        if (linkAt(event->position().toPoint()) == link)
+            openLink(link, event->globalPosition().toPoint());
+        event->accept();
+        return;
+    }
+    QTextEdit::mouseReleaseEvent(event);
 }
 
 void RichTextEditor::mouseMoveEvent(QMouseEvent *event)
@@ -314,8 +333,8 @@ void RichTextEditor::contextMenuEvent(QContextMenuEvent *event)
     const QString link = linkAt(event->pos());
     if (!link.isEmpty()) {
         QAction *open = new QAction(QStringLiteral("Open Link"), menu);
-        connect(open, &QAction::triggered, this,
-                [this, link] { m_urls.open(QUrl(link, QUrl::TolerantMode)); });
+        const QPoint at = event->globalPos();
+        connect(open, &QAction::triggered, this, [this, link, at] { openLink(link, at); });
         menu->insertAction(menu->actions().value(0), open);
         menu->insertSeparator(menu->actions().value(1));
     }
@@ -330,7 +349,10 @@ bool RichTextEditor::viewportEvent(QEvent *event)
         if (link.isEmpty())
             QToolTip::hideText();
         else
-            QToolTip::showText(help->globalPos(), link + QStringLiteral("\nCtrl+click to open"), viewport());
+            QToolTip::showText(help->globalPos(),
+                               plainToolTip(opensOnClick(link) ? link + QStringLiteral("\nCtrl+click to open")
+                                                               : notOpenedText(link)),
+                               viewport());
         return true;
     }
     return QTextEdit::viewportEvent(event);
@@ -371,13 +393,13 @@ QMimeData *RichTextEditor::createMimeDataFromSelection() const
     return data;
 }
 
-bool RichTextEditor::openLinkAt(const QPoint &viewportPoint)
+void RichTextEditor::openLink(const QString &link, QPoint globalPos)
 {
-    const QString link = linkAt(viewportPoint);
-    if (link.isEmpty())
-        return false;
-    m_urls.open(QUrl(link, QUrl::TolerantMode));
-    return true;
+    if (opensOnClick(link)) {
+        m_urls.open(QUrl(link.trimmed(), QUrl::TolerantMode));
+        return;
+    }
+    QToolTip::showText(globalPos, plainToolTip(notOpenedText(link)), viewport());
 }
 
 void RichTextEditor::restyle()

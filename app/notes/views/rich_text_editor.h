@@ -59,6 +59,7 @@ protected:
     void inputMethodEvent(QInputMethodEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
     void contextMenuEvent(QContextMenuEvent *event) override;
     bool viewportEvent(QEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
@@ -69,7 +70,8 @@ protected:
 
 private:
     template<class Edit> void edit(Edit change);
-    bool openLinkAt(const QPoint &viewportPoint);
+    // Web and mail links open; any other shows its target at `globalPos` and opens nothing.
+    void openLink(const QString &link, QPoint globalPos);
     void restyle();
     void paintBlockBackgrounds();
     void paintMarkers();
@@ -78,6 +80,8 @@ private:
     toolkit::UrlOpener &m_urls;
     NotesHighlighter *m_highlighter;
     NotesTextObjects *m_objects;
+    // The link a Ctrl+press went down on; it opens if the release comes on it too.
+    QString m_pressedLink;
 };
 
 } // namespace quorvel

@@ -9,6 +9,7 @@
 #include <QTest>
 #include <QTextBlock>
 #include <QToolButton>
+#include <QToolTip>
 
 #include <QCoro/QCoroTask>
 
@@ -440,6 +441,37 @@ private Q_SLOTS:
         QCOMPARE(f.urls.opened, QStringList{QStringLiteral("https://example.com/doc")});
         QCOMPARE(f.editor->linkAt(f.editor->cursorRect(QTextCursor(f.editor->document())).center()),
                  QString());
+    }
+
+    // Only web and mail links open; Ctrl+click on any other shows its target and opens
+    // nothing, and so does its tooltip.
+    void otherLinksOpenNothing_data()
+    {
+        QTest::addColumn<QString>("address");
+        QTest::newRow("file") << QStringLiteral("file:///dev/zero");
+        QTest::newRow("no scheme") << QStringLiteral("example.com/guide");
+        QTest::newRow("path") << QStringLiteral("/usr/bin/xterm");
+        QTest::newRow("javascript") << QStringLiteral("javascript:alert(1)");
+        QTest::newRow("custom handler") << QStringLiteral("steam://run/1");
+    }
+    void otherLinksOpenNothing()
+    {
+        QFETCH(QString, address);
+        Fixture f(
+            QString(),
+            QStringLiteral("[{\"insert\":\"see \"},{\"insert\":\"the doc\",\"attributes\":{\"a\":\"%1\"}},"
+                           "{\"insert\":\"\\n\"}]")
+                .arg(address));
+        QTRY_VERIFY(f.editor->isVisible());
+        QTextCursor inLink(f.editor->document());
+        inLink.setPosition(6);
+        const QPoint point = f.editor->cursorRect(inLink).center() - QPoint(2, 0);
+        QCOMPARE(f.editor->linkAt(point), address);
+        QToolTip::hideText();
+        QTest::mouseClick(f.editor->viewport(), Qt::LeftButton, Qt::ControlModifier, point);
+        QTRY_VERIFY(QToolTip::isVisible());
+        QVERIFY2(QToolTip::text().startsWith(address), qPrintable(QToolTip::text()));
+        QCOMPARE(f.urls.opened, QStringList());
     }
 
     // The toggles show the state at the caret and over the selection.

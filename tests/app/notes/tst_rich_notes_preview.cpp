@@ -8,6 +8,7 @@
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextList>
+#include <QToolTip>
 
 #include <atomic>
 #include <cstdio>
@@ -274,23 +275,83 @@ private Q_SLOTS:
         QTRY_VERIFY(preview->height() < RichNotesPreview::maximumHeight);
     }
 
-    void doubleClickAndLinks()
+    void doubleClick()
     {
         ThemedRoot root;
-        auto *preview = root.add(
-            new RichNotesPreview(QStringLiteral("[site](https://example.org) and [none]()"), root.theme));
+        auto *preview =
+            root.add(new RichNotesPreview(QStringLiteral("[site](https://example.org)"), root.theme));
         root.widget.show();
         QVERIFY(QTest::qWaitForWindowExposed(&root.widget));
         QSignalSpy doubles(preview, &RichNotesPreview::doubleClicked);
         QTest::mouseDClick(preview->viewport(), Qt::LeftButton, {}, QPoint(2, 2));
         QCOMPARE(doubles.size(), 1);
+    }
+
+    // A click opens web and mail links only; any other shows where it leads and opens
+    // nothing. The link's tooltip is its target.
+    void linksOpenOnlyWebAndMail_data()
+    {
+        QTest::addColumn<QString>("address");
+        QTest::addColumn<bool>("opens");
+        QTest::newRow("https") << QStringLiteral("https://example.org/a?b=1") << true;
+        QTest::newRow("http") << QStringLiteral("http://example.org") << true;
+        QTest::newRow("mail") << QStringLiteral("mailto:ann@example.org") << true;
+        QTest::newRow("upper-case scheme") << QStringLiteral("HTTPS://example.org") << true;
+        QTest::newRow("file") << QStringLiteral("file:///dev/zero") << false;
+        QTest::newRow("file, host") << QStringLiteral("file://server/share/x.desktop") << false;
+        QTest::newRow("no scheme") << QStringLiteral("example.com/guide") << false;
+        QTest::newRow("absolute path") << QStringLiteral("/etc/passwd") << false;
+        QTest::newRow("ftp") << QStringLiteral("ftp://example.org/x") << false;
+        QTest::newRow("smb") << QStringLiteral("smb://server/share") << false;
+        QTest::newRow("javascript") << QStringLiteral("javascript:alert(1)") << false;
+        QTest::newRow("data") << QStringLiteral("data:text/html,hi") << false;
+        QTest::newRow("custom handler") << QStringLiteral("x-quorvel-test:run") << false;
+        QTest::newRow("web without a host") << QStringLiteral("https:relative") << false;
+    }
+    void linksOpenOnlyWebAndMail()
+    {
+        QFETCH(QString, address);
+        QFETCH(bool, opens);
+        ThemedRoot root;
+        auto *preview =
+            root.add(new RichNotesPreview(QStringLiteral("[go](%1) on").arg(address), root.theme));
+        root.widget.resize(400, 100);
+        root.widget.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&root.widget));
+        QCOMPARE(formatOf(preview->document(), QStringLiteral("go")).toolTip(), address);
 
         UrlCatcher catcher;
-        QDesktopServices::setUrlHandler(QStringLiteral("https"), &catcher, "open");
-        Q_EMIT preview->anchorClicked(QUrl(QStringLiteral("https://example.org")));
+        const QStringList schemes{QString(),
+                                  QStringLiteral("http"),
+                                  QStringLiteral("https"),
+                                  QStringLiteral("mailto"),
+                                  QStringLiteral("file"),
+                                  QStringLiteral("ftp"),
+                                  QStringLiteral("smb"),
+                                  QStringLiteral("javascript"),
+                                  QStringLiteral("data"),
+                                  QStringLiteral("x-quorvel-test")};
+        for (const QString &scheme : schemes)
+            QDesktopServices::setUrlHandler(scheme, &catcher, "open");
+        const auto unset = qScopeGuard([&schemes] {
+            for (const QString &scheme : schemes)
+                QDesktopServices::unsetUrlHandler(scheme);
+        });
+        QToolTip::hideText();
+        QTextCursor inLink(preview->document());
+        inLink.setPosition(1);
+        QTest::mouseClick(preview->viewport(), Qt::LeftButton, {},
+                          preview->cursorRect(inLink).center() - QPoint(2, 0));
+        if (opens) {
+            QTRY_COMPARE(catcher.opened, QList<QUrl>{QUrl(address)});
+        } else {
+            QTRY_VERIFY(QToolTip::isVisible());
+            QVERIFY2(QToolTip::text().startsWith(address), qPrintable(QToolTip::text()));
+            QCOMPARE(catcher.opened, QList<QUrl>{});
+        }
+        // A link without an address does nothing.
         Q_EMIT preview->anchorClicked(QUrl());
-        QDesktopServices::unsetUrlHandler(QStringLiteral("https"));
-        QCOMPARE(catcher.opened, QList<QUrl>{QUrl(QStringLiteral("https://example.org"))});
+        QCOMPARE(catcher.opened.size(), opens ? 1 : 0);
     }
 };
 
