@@ -41,7 +41,8 @@ JSON
 dbus-monitor --session "type='method_call',interface='org.freedesktop.Notifications',member='Notify'" \
   >"$HOME/monitor.log" 2>&1 &
 pids+=($!)
-sleep 0.5
+# It loses its own name once it has become a monitor: from then on it sees every call.
+wait_for 10 grep -q 'member=NameLost' "$HOME/monitor.log" || { echo "dbus-monitor did not start"; exit 1; }
 
 "$quorvel" >"$HOME/quorvel.log" 2>&1 &
 qpid=$!

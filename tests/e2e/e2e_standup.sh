@@ -45,12 +45,15 @@ wait_for 30 has_window
 wid=$(find_window)
 check "main window shown" test -n "$wid"
 
-# Until the first load is back the key copies nothing: press until the text is there.
+# Until the first load is back the key copies nothing: press until the clipboard changes.
+# The first text it copies must be the whole message, never a part of the history.
+copied() { local text; text=$(clipboard); [[ -n $text && $text != before ]]; }
 copy_standup() {
   press_on "$wid" ctrl+shift+c
-  wait_for 2 clipboard_is "$expected"
+  wait_for 2 copied
 }
-check "Ctrl+Shift+C copies the standup message" wait_for 30 copy_standup
+check "Ctrl+Shift+C copies something" wait_for 30 copy_standup
+check "what it copies first is the standup message" clipboard_is "$expected"
 if ! clipboard_is "$expected"; then
   diff <(echo "$expected") <(clipboard) | sed 's/^/     /'
 fi
