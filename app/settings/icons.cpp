@@ -96,8 +96,7 @@ bool loadFont()
     if (QFontDatabase::families().contains(fontFamily))
         return true;
     // Not known to fontconfig (or not on this OS's font path): load the package's file.
-    const QString path =
-        QStringLiteral("/usr/share/fonts/truetype/material-design-icons-iconfont/MaterialIcons-Regular.ttf");
+    const QString path = fontFile();
     if (QFile::exists(path) && QFontDatabase::addApplicationFont(path) >= 0)
         return true;
     qCWarning(lcIcons, "The icon font \"Material Icons\" is not installed; icons are left blank");
@@ -122,6 +121,12 @@ QString glyphText(const QString &name)
 }
 
 } // namespace
+
+QString fontFile()
+{
+    return QStringLiteral(
+        "/usr/share/fonts/truetype/material-design-icons-iconfont/MaterialIcons-Regular.ttf");
+}
 
 bool available()
 {

@@ -16,6 +16,9 @@
 // transparent image of the requested size, so layouts stay put.
 namespace quorvel::icons {
 
+// Where the icon font's package puts its file: loaded from there when fontconfig does not
+// know the font.
+QString fontFile();
 // Whether the icon font could be loaded.
 bool available();
 // Whether `name` is a glyph of the font.

@@ -10,7 +10,8 @@ source "$here/e2e_lib.sh"
 if [[ ${1:-} != --inner ]]; then
   start_display
   # The accessibility bus is started on demand by the session bus; Qt joins it when asked.
-  clean_env QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 \
+  # QUORVEL_E2E_NO_MOUNT: the full-disk journey takes its way without mount rights.
+  clean_env QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 ${QUORVEL_E2E_NO_MOUNT:+QUORVEL_E2E_NO_MOUNT=1} \
     dbus-run-session -- bash "$0" --inner "$@"
   exit $?
 fi

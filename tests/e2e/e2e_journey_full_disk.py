@@ -2,9 +2,11 @@
 the first title is stored. More typing is refused with the "Could not save" bar, the text stays
 on screen and the file keeps every row it had, whole; once the space is freed, the next edit
 saves again and the file holds every character typed; refused again and freed with no edit
-after it, quitting writes it. Skips where no tmpfs can be mounted.
+after it, quitting writes it. Where no tmpfs can be mounted (or QUORVEL_E2E_NO_MOUNT is set),
+a library preloaded into the program fails its writes in that folder with ENOSPC while the
+disk is to be full, which SQLite reports as the same full disk.
 
-    e2e_journey.sh e2e_journey_full_disk.py QUORVEL
+    e2e_journey.sh e2e_journey_full_disk.py QUORVEL FULL_DISK_SHIM
 """
 
 import errno
@@ -30,7 +32,7 @@ import journey  # noqa: E402
 from journey import check, check_equal  # noqa: E402
 
 quorvel = sys.argv[1]
-SKIPPED = 77  # the test's SKIP_RETURN_CODE
+shim = sys.argv[2]
 DAY = "2026-12-16"
 FOLDER = journey.DATABASE.parent
 FILLER = FOLDER / "filler"
@@ -39,9 +41,17 @@ SECOND, LAST = "Call the printer service", " before noon"
 REFUSED = f"Could not save: database or disk is full ({journey.DATABASE})"
 
 
+# Where no tmpfs can be mounted: while this file exists, the preloaded library refuses the
+# program's writes in the folder with ENOSPC.
+FULL_FLAG = journey.HOME / "disk-full"
+mounted = False
+
+
 def mount_small_disk():
     """A 1 MiB tmpfs over the documents folder; the reason when it cannot be mounted."""
     FOLDER.mkdir(parents=True, exist_ok=True)
+    if os.environ.get("QUORVEL_E2E_NO_MOUNT"):
+        return "QUORVEL_E2E_NO_MOUNT is set"
     done = subprocess.run(["mount", "-t", "tmpfs", "-o", "size=1m,mode=0700", "tmpfs", str(FOLDER)],
                           capture_output=True, text=True)
     return None if done.returncode == 0 else (done.stderr.strip() or f"mount exited {done.returncode}")
@@ -53,7 +63,10 @@ def unmount_small_disk():
 
 
 def fill_disk():
-    """Writes a filler file until the disk refuses even a byte."""
+    """Writes a filler file until the disk refuses even a byte (or marks it full)."""
+    if not mounted:
+        FULL_FLAG.touch()
+        return True
     fd = os.open(FILLER, os.O_WRONLY | os.O_CREAT | os.O_EXCL, 0o600)
     try:
         size = 1 << 16
@@ -68,6 +81,10 @@ def fill_disk():
     finally:
         os.close(fd)
     return os.statvfs(FOLDER).f_bavail == 0
+
+
+def free_disk():
+    (FILLER if mounted else FULL_FLAG).unlink()
 
 
 def snapshot():
@@ -109,7 +126,9 @@ def focused_title(app, text):
 
 
 def full_disk():
-    program = journey.start_past_welcome(quorvel, f"{DAY} 09:00:00", "Wednesday, 16 December")
+    preload = None if mounted else {"LD_PRELOAD": shim, "QUORVEL_FULL_DISK_DIR": os.path.realpath(FOLDER),
+                                     "QUORVEL_FULL_DISK_FLAG": str(FULL_FLAG)}
+    program = journey.start_past_welcome(quorvel, f"{DAY} 09:00:00", "Wednesday, 16 December", preload)
     app = program.app
 
     program.keys("ctrl+n")
@@ -141,7 +160,7 @@ def full_disk():
     check_equal("the file is unchanged by it", snapshot(), before)
     check_equal("the refused title is still on screen", journey.titles(app).count(FIRST + MORE), 1)
 
-    FILLER.unlink()
+    free_disk()
     # The next edit saves, and the refused title is written again with it.
     journey.title_field(app, FIRST + MORE)
     program.keys("ctrl+n")
@@ -163,7 +182,7 @@ def full_disk():
     program.type(LAST)
     a11y.wait_find(journey.row_of(app, SECOND + LAST), role="label", name="Not saved")
     check_equal("the second refusal changes nothing stored", snapshot(), saved)
-    FILLER.unlink()
+    free_disk()
     check_equal("Ctrl+Q quits with status 0", program.quit(), 0)
     check_equal("the file is sound after quitting", integrity(), [("ok",)])
     # The lock that keeps a second program off the file stays: removing it would race.
@@ -186,10 +205,11 @@ def stop(signum, frame):
 for signum in (signal.SIGTERM, signal.SIGHUP, signal.SIGINT):
     signal.signal(signum, stop)
 problem = mount_small_disk()
-if problem:
-    print(f"SKIP: a small disk cannot be mounted here ({problem}); the journey needs to mount a tmpfs")
-    sys.exit(SKIPPED)
+mounted = problem is None
+print("full disk: a tmpfs of 1 MiB" if mounted
+      else f"full disk: writes refused with ENOSPC by a preloaded library (no tmpfs: {problem})")
 try:
     journey.run(full_disk)
 finally:
-    unmount_small_disk()
+    if mounted:
+        unmount_small_disk()

@@ -51,11 +51,11 @@ def past_welcome(notifications_enabled=False):
     )
 
 
-def start_past_welcome(quorvel, day, heading):
+def start_past_welcome(quorvel, day, heading, environment=None):
     """Someone past the welcome starts quorvel at `day` ("yyyy-mm-dd hh:mm:ss"); the program
     once the workspace shows the day's `heading`."""
     past_welcome()
-    program = Program(quorvel, day=day)
+    program = Program(quorvel, day=day, environment=environment)
     a11y.wait_find(program.app, role="label", name=heading)
     return program
 
@@ -128,14 +128,16 @@ class Program:
     """One run of quorvel. With `day` ("yyyy-mm-dd hh:mm:ss") it runs under faketime, its clock
     starting at that moment and going on at the normal pace (or `speed` times faster)."""
 
-    def __init__(self, quorvel, day=None, speed=None):
+    def __init__(self, quorvel, day=None, speed=None, environment=None):
         command = [quorvel]
-        environment = dict(os.environ)
+        environment = dict(os.environ, **(environment or {}))
         if day is not None:
             start = f"@{day}" + (f" x{speed}" if speed else "")
             command = ["faketime", "-f", start] + command
-            # faketime preloads its library ahead of everything; a sanitizer build then
-            # refuses to start unless told that its runtime need not come first.
+        if day is not None or "LD_PRELOAD" in environment:
+            # faketime preloads its library ahead of everything, as LD_PRELOAD does; a
+            # sanitizer build then refuses to start unless told that its runtime need not
+            # come first.
             sanitizer = environment.get("ASAN_OPTIONS", "")
             environment["ASAN_OPTIONS"] = (sanitizer + ":" if sanitizer else "") + "verify_asan_link_order=0"
         log = open(LOG, "a")

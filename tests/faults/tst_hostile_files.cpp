@@ -7,6 +7,7 @@
 #include "live_driver.h"
 #include "quorvel/testing/path_folder.h"
 
+#include <QRegularExpression>
 #include <QtTest>
 
 #include <sqlite3.h>
@@ -110,16 +111,55 @@ bool permissionsApply()
 const QStringList asNobody = {QStringLiteral("/usr/bin/setpriv"), QStringLiteral("--reuid=nobody"),
                               QStringLiteral("--regid=nogroup"), QStringLiteral("--clear-groups")};
 
-// Whether nobody can run the driver: a build inside a folder private to root (a clone in a
-// `mktemp -d` folder) cannot be, and the driver would fail to load, not meet the permissions.
-bool nobodyCanRunTheDriver()
+// A copy of the driver and of the libraries it loads from outside the system, in a folder
+// anyone can read: the build may lie under a folder private to its owner (a clone in a
+// `mktemp -d` folder), where nobody could not load it and would never meet the permissions.
+struct PublicDriver {
+    QString program;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    QString problem;
+};
+
+PublicDriver copyDriverTo(const QString &folder)
 {
-    const QString libraries =
-        QFileInfo(QStringLiteral(QUORVEL_FAULT_DRIVER)).dir().absoluteFilePath(QStringLiteral("../lib"));
-    QProcess probe;
-    probe.start(asNobody.first(), asNobody.mid(1) + QStringList{QStringLiteral("/usr/bin/test"),
-                                                                QStringLiteral("-x"), libraries});
-    return probe.waitForFinished() && probe.exitStatus() == QProcess::NormalExit && probe.exitCode() == 0;
+    PublicDriver copy;
+    const QString bin = QDir(folder).filePath(QStringLiteral("bin"));
+    const QString lib = QDir(folder).filePath(QStringLiteral("lib"));
+    QDir().mkpath(bin);
+    QDir().mkpath(lib);
+    const auto readable =
+        QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther;
+    const auto runnable = readable | QFileDevice::ExeOwner | QFileDevice::ExeGroup | QFileDevice::ExeOther;
+    for (const QString &dir : {folder, bin, lib})
+        QFile::setPermissions(dir, runnable);
+    copy.program = QDir(bin).filePath(QStringLiteral("quorvel_fault_driver"));
+    if (!QFile::copy(QStringLiteral(QUORVEL_FAULT_DRIVER), copy.program) ||
+        !QFile::setPermissions(copy.program, runnable)) {
+        copy.problem = QStringLiteral("the driver could not be copied to ") + bin;
+        return copy;
+    }
+    QProcess ldd;
+    ldd.start(QStringLiteral("ldd"), {QStringLiteral(QUORVEL_FAULT_DRIVER)});
+    if (!ldd.waitForFinished() || ldd.exitCode() != 0) {
+        copy.problem = QStringLiteral("ldd failed on the driver");
+        return copy;
+    }
+    // "name => /path (address)": the libraries outside the system's folders are the build's.
+    static const QRegularExpression line(QStringLiteral(R"(=>\s+(/\S+))"));
+    const QStringList lines = QString::fromLocal8Bit(ldd.readAllStandardOutput()).split(QLatin1Char('\n'));
+    for (const QString &text : lines) {
+        const QString path = line.match(text).captured(1);
+        if (path.isEmpty() || path.startsWith(QLatin1String("/usr/")) ||
+            path.startsWith(QLatin1String("/lib")))
+            continue;
+        const QString target = QDir(lib).filePath(QFileInfo(path).fileName());
+        if (!QFile::copy(path, target) || !QFile::setPermissions(target, readable)) {
+            copy.problem = QStringLiteral("the library %1 could not be copied").arg(path);
+            return copy;
+        }
+    }
+    copy.environment.insert(QStringLiteral("LD_LIBRARY_PATH"), lib);
+    return copy;
 }
 
 } // namespace
@@ -202,12 +242,14 @@ private slots:
         QFETCH(bool, fileWritable);
         if (!permissionsApply())
             QSKIP("running as root without setpriv: permissions would not apply");
-        if (::geteuid() == 0 && !nobodyCanRunTheDriver())
-            QSKIP("the build folder is private to root, so nobody cannot run the driver");
-        QTemporaryDir dir;
+        // Under /tmp, not $TMPDIR, which may itself lie in a private folder.
+        QTemporaryDir dir(QStringLiteral("/tmp/quorvel-read-only-XXXXXX"));
+        QVERIFY(dir.isValid());
         QFile::setPermissions(dir.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner |
                                               QFileDevice::ExeOwner | QFileDevice::ReadOther |
                                               QFileDevice::ExeOther);
+        const PublicDriver driver = copyDriverTo(QDir(dir.path()).filePath(QStringLiteral("driver")));
+        QVERIFY2(driver.problem.isEmpty(), qPrintable(driver.problem));
         const QString folder = QDir(dir.path()).filePath(QStringLiteral("Documents"));
         QDir().mkpath(folder);
         {
@@ -226,9 +268,8 @@ private slots:
                                                           : QFileDevice::Permissions()));
         const QMap<QString, QByteArray> before = folderContents(folder);
 
-        const DriverRun run =
-            runDriver({QStringLiteral("probe"), folder}, QProcessEnvironment::systemEnvironment(),
-                      QStringLiteral(QUORVEL_FAULT_DRIVER), ::geteuid() == 0 ? asNobody : QStringList());
+        const DriverRun run = runDriver({QStringLiteral("probe"), folder}, driver.environment, driver.program,
+                                        ::geteuid() == 0 ? asNobody : QStringList());
         const QString read = run.firstWith(QStringLiteral("read"));
         const QString write = run.firstWith(QStringLiteral("write"));
         qInfo("as uid %u: %s / %s", ::geteuid() == 0 ? 65534u : ::geteuid(), qPrintable(read),

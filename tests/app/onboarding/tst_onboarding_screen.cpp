@@ -1,3 +1,4 @@
+#include <QFile>
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollArea>
@@ -14,6 +15,14 @@
 #include "themed_root.h"
 
 using namespace quorvel;
+
+// Only a missing file excuses a blank icon; with the file there, the font must load.
+#define REQUIRE_ICON_FONT()                                                                                  \
+    do {                                                                                                     \
+        if (!QFile::exists(icons::fontFile()))                                                               \
+            QSKIP("the icon font's file is not installed (scripts/setup installs it)");                      \
+        QVERIFY2(icons::available(), "the icon font's file is there, yet it did not load");                  \
+    } while (false)
 
 namespace {
 
@@ -151,15 +160,14 @@ private Q_SLOTS:
             QCOMPARE(tiles[i]->iconName(), QLatin1String(std::get<0>(expected[i])));
             QCOMPARE(tiles[i]->title(), QString::fromUtf8(std::get<1>(expected[i])));
             QCOMPARE(tiles[i]->description(), QString::fromUtf8(std::get<2>(expected[i])));
-            QVERIFY(icons::has(tiles[i]->iconName()) || !icons::available());
+            QVERIFY(icons::has(tiles[i]->iconName()) || !QFile::exists(icons::fontFile()));
         }
     }
 
     // Icons are drawn in the theme's secondary text colour and follow a theme change.
     void iconsAreTintedByTheTheme()
     {
-        if (!icons::available())
-            QSKIP("the icon font is not installed");
+        REQUIRE_ICON_FONT();
         ShownScreen shown;
         auto *icon = tilesOf(shown.screen).first()->findChild<QLabel *>(QStringLiteral("featureIcon"));
         auto inkOf = [icon] {
@@ -190,8 +198,7 @@ private Q_SLOTS:
     {
         QFETCH(int, theme);
         QFETCH(bool, dark);
-        if (!icons::available())
-            QSKIP("the icon font is not installed");
+        REQUIRE_ICON_FONT();
         ShownScreen shown;
         shown.root.settings.updateTheme(AppTheme(theme));
         shown.root.appearance.setBrightness(dark ? Brightness::dark : Brightness::light);

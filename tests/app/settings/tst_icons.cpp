@@ -1,3 +1,4 @@
+#include <QFile>
 #include <QGuiApplication>
 #include <QImage>
 #include <QTest>
@@ -31,8 +32,11 @@ class TestIcons : public QObject {
 private Q_SLOTS:
     void initTestCase()
     {
-        if (!icons::available())
-            QSKIP("the icon font is not installed");
+        // Only a missing file excuses a blank icon; with the file there, the font must load.
+        if (!QFile::exists(icons::fontFile()))
+            QSKIP(qPrintable(icons::fontFile() +
+                             QStringLiteral(" is not installed (scripts/setup installs it)")));
+        QVERIFY2(icons::available(), "the icon font's file is there, yet it did not load");
     }
 
     void drawsTintedGlyphs_data()
