@@ -6,6 +6,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "notes/link_address.h"
 #include "ui/await_dialog.h"
 #include "ui/style.h"
 
@@ -58,8 +59,22 @@ LinkPrompt::LinkPrompt(QWidget *anchor, const QString &current, const ThemeProvi
     setButtonStyle(apply, ButtonStyle::filled);
     apply->setDefault(true);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    m_problem = plainLabel(QString(), card());
+    m_problem->setObjectName(QStringLiteral("linkProblem"));
+    setTextStyle(m_problem, TextStyleId::bodySmall);
+    setTextRole(m_problem, TextRole::error);
+    m_problem->setWordWrap(true);
+    m_problem->hide();
+    connect(m_address, &QLineEdit::textEdited, m_problem, &QWidget::hide);
     connect(apply, &QPushButton::clicked, this, [this] {
-        *m_answer = m_address->text().trimmed();
+        const std::optional<QString> address = linkAddressFromTyped(m_address->text());
+        if (!address) {
+            m_problem->setText(QString::fromUtf8(invalidAddressText));
+            m_problem->show();
+            m_address->setFocus();
+            return;
+        }
+        *m_answer = *address;
         accept();
     });
 
@@ -72,6 +87,7 @@ LinkPrompt::LinkPrompt(QWidget *anchor, const QString &current, const ThemeProvi
     layout->setSpacing(12);
     layout->addWidget(title);
     layout->addWidget(m_address);
+    layout->addWidget(m_problem);
     layout->addLayout(buttons);
     setInitialFocus(m_address);
 }

@@ -34,6 +34,51 @@ private Q_SLOTS:
         QFETCH(bool, opens);
         QCOMPARE(quorvel::opensOnClick(address), opens);
     }
+
+    // What the link prompt stores for what was typed; "refused" where it must say why.
+    void typedAddress_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("stored");
+        const QString refused = QStringLiteral("refused");
+        QTest::newRow("web") << QStringLiteral("https://example.com/guide")
+                             << QStringLiteral("https://example.com/guide");
+        QTest::newRow("plain http kept")
+            << QStringLiteral("http://example.com") << QStringLiteral("http://example.com");
+        QTest::newRow("no scheme") << QStringLiteral("example.com/guide")
+                                   << QStringLiteral("https://example.com/guide");
+        QTest::newRow("no scheme, spaces around")
+            << QStringLiteral("  www.example.org ") << QStringLiteral("https://www.example.org");
+        QTest::newRow("host and port")
+            << QStringLiteral("localhost:3000/x") << QStringLiteral("https://localhost:3000/x");
+        QTest::newRow("dotted host and port")
+            << QStringLiteral("example.com:8080") << QStringLiteral("https://example.com:8080");
+        QTest::newRow("mail") << QStringLiteral("mailto:ann@example.org")
+                              << QStringLiteral("mailto:ann@example.org");
+        QTest::newRow("bare mail address")
+            << QStringLiteral("ann@example.org") << QStringLiteral("mailto:ann@example.org");
+        QTest::newRow("empty takes the link off") << QStringLiteral("   ") << QString();
+        QTest::newRow("file") << QStringLiteral("file:///etc/passwd") << refused;
+        QTest::newRow("javascript") << QStringLiteral("javascript:alert(1)") << refused;
+        QTest::newRow("custom scheme") << QStringLiteral("steam://run/1") << refused;
+        QTest::newRow("words") << QStringLiteral("see the doc") << refused;
+        QTest::newRow("one word") << QStringLiteral("guide") << refused;
+        QTest::newRow("path") << QStringLiteral("/etc/passwd") << refused;
+        QTest::newRow("web without a host") << QStringLiteral("https://") << refused;
+        QTest::newRow("host of dots") << QStringLiteral("example.") << refused;
+        QTest::newRow("bad character in the host") << QStringLiteral("exa<mple.com") << refused;
+        QTest::newRow("mail without a domain") << QStringLiteral("mailto:ann") << refused;
+        QTest::newRow("two at signs") << QStringLiteral("ann@@example.org") << refused;
+    }
+    void typedAddress()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, stored);
+        const std::optional<QString> address = linkAddressFromTyped(typed);
+        QCOMPARE(address.value_or(QStringLiteral("refused")), stored);
+        if (address && !address->isEmpty())
+            QVERIFY(quorvel::opensOnClick(*address));
+    }
 };
 
 QTEST_MAIN(TestLinkAddress)

@@ -255,6 +255,10 @@ private Q_SLOTS:
             singleQuoted("[{'insert':'see "
                          "'},{'insert':'https://a.io','attributes':{'a':'https://a.io'}},{'insert':'\\n'}]"),
             "see [https://a.io](https://a.io)");
+        row("link without a scheme", "type:docs|key:Shift+Home|link:example.com/guide",
+            singleQuoted(
+                "[{'insert':'docs','attributes':{'a':'https://example.com/guide'}},{'insert':'\\n'}]"),
+            "[docs](https://example.com/guide)");
         row("typed heading and list", "type:# Title\n- milk\n* bread",
             R"([{"insert":"Title"},{"insert":"\n","attributes":{"heading":1}},{"insert":"milk"},)"
             R"({"insert":"\n","attributes":{"block":"ul"}},{"insert":"bread"},{"insert":"\n","attributes":{"block":"ul"}}])",
@@ -472,6 +476,47 @@ private Q_SLOTS:
         QTRY_VERIFY(QToolTip::isVisible());
         QVERIFY2(QToolTip::text().startsWith(address), qPrintable(QToolTip::text()));
         QCOMPARE(f.urls.opened, QStringList());
+    }
+
+    // The link prompt refuses what is not a web or mail address, says why and stays; the
+    // address put right is taken.
+    void linkPromptRefusesOtherAddresses_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::newRow("file") << QStringLiteral("file:///dev/zero");
+        QTest::newRow("javascript") << QStringLiteral("javascript:alert(1)");
+        QTest::newRow("words") << QStringLiteral("the guide");
+    }
+    void linkPromptRefusesOtherAddresses()
+    {
+        QFETCH(QString, typed);
+        Fixture f;
+        f.type(QStringLiteral("docs"));
+        QTest::keyClick(f.editor, Qt::Key_Home, Qt::ShiftModifier);
+        f.click("notesLink");
+        QPointer<LinkPrompt> prompt;
+        QTRY_VERIFY((prompt = f.sheet->findChild<LinkPrompt *>()) && prompt->isVisible());
+        auto *address = prompt->findChild<QLineEdit *>(QStringLiteral("linkAddress"));
+        auto *problem = prompt->findChild<QLabel *>(QStringLiteral("linkProblem"));
+        QTRY_VERIFY(address->hasFocus());
+        QVERIFY(problem->isHidden());
+        QTest::keyClicks(address, typed);
+        QTest::keyClick(address, Qt::Key_Return);
+        QVERIFY(prompt);
+        QVERIFY(prompt->isVisible());
+        QVERIFY(problem->isVisible());
+        QCOMPARE(problem->text(), QString::fromUtf8(LinkPrompt::invalidAddressText));
+        QVERIFY(address->hasFocus());
+        QVERIFY(f.editor->linkAt(f.editor->cursorRect(QTextCursor(f.editor->document())).center()).isEmpty());
+
+        address->selectAll();
+        QTest::keyClicks(address, QStringLiteral("docs.example.org"));
+        QVERIFY(problem->isHidden());
+        QTest::keyClick(address, Qt::Key_Return);
+        QTRY_VERIFY(!prompt);
+        QCOMPARE(f.save().richJson,
+                 singleQuoted(
+                     "[{'insert':'docs','attributes':{'a':'https://docs.example.org'}},{'insert':'\\n'}]"));
     }
 
     // The toggles show the state at the caret and over the selection.
