@@ -151,8 +151,10 @@ TaskRow::TaskRow(const TasksTableData &task, bool isFocusTarget, const ThemeProv
                 [this, delta = delta] { Q_EMIT moveRequested(this, delta); });
     }
 
+    // The whole title, however little of it the field shows.
+    connect(m_title, &QLineEdit::textChanged, m_title, &QWidget::setToolTip);
     connect(&theme, &ThemeProvider::changed, this, &TaskRow::restyle);
-    m_title->setText(task.title);
+    showTitle(task.title);
     showRecord();
     restyle();
     updateActions();
@@ -211,7 +213,7 @@ void TaskRow::setInputs(const TasksTableData &task, qsizetype position, bool isF
     if (becameTarget)
         requestTitleFocus();
     if (!m_title->hasFocus() && !m_saveTimer.isActive() && m_title->text() != task.title)
-        m_title->setText(task.title);
+        showTitle(task.title);
     showRecord();
     updateActions();
     update();
@@ -227,8 +229,8 @@ void TaskRow::reuseFor(const TasksTableData &task, qsizetype position, bool isFo
     m_focusTarget = isFocusTarget;
     m_shownCompleted = task.isCompleted;
     m_hovered = underMouse();
-    // Always set: it also drops the previous item's undo history and puts the caret at the end.
-    m_title->setText(task.title);
+    // Always set: it also drops the previous item's undo history.
+    showTitle(task.title);
     if (m_unsaved)
         m_unsaved->hide();
     showRecord();
@@ -356,6 +358,13 @@ void TaskRow::restyleCarriedLink()
     m_carried->setPalette(palette);
 }
 
+void TaskRow::showTitle(const QString &title)
+{
+    m_title->setText(title);
+    // setText leaves the caret at the end, which scrolls a long title to its tail.
+    m_title->setCursorPosition(0);
+}
+
 bool TaskRow::flushPendingSave()
 {
     if (!m_saveTimer.isActive())
@@ -374,8 +383,11 @@ void TaskRow::requestTitleFocus()
 {
     // Only for the item that asked: the row may show another one by then.
     QTimer::singleShot(0, this, [this, id = m_task.id] {
-        if (m_task.id == id && m_title->isVisible())
+        if (m_task.id == id && m_title->isVisible()) {
+            // Handed the caret to type on: after what is there.
+            m_title->end(false);
             m_title->setFocus(Qt::OtherFocusReason);
+        }
     });
 }
 
@@ -536,10 +548,17 @@ bool TaskRow::eventFilter(QObject *watched, QEvent *event)
     switch (event->type()) {
     case QEvent::FocusIn:
     case QEvent::FocusOut:
-        if (watched == m_title)
+        if (watched == m_title) {
+            // Left for another control, the field shows the title's start again; a window or
+            // a menu taking the focus for a while leaves the caret where it was.
+            const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
+            if (event->type() == QEvent::FocusOut && reason != Qt::ActiveWindowFocusReason &&
+                reason != Qt::PopupFocusReason)
+                m_title->setCursorPosition(0);
             handleFocusChange();
-        else
+        } else {
             updateActions();
+        }
         break;
     case QEvent::MouseButtonPress:
         if (watched == m_title) {

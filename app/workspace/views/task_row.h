@@ -108,6 +108,7 @@ private:
     void buildNotesPanel(QWidget *column);
     void buildCarriedLink();
     void restyleCarriedLink();
+    void showTitle(const QString &title);
     void showRecord();
     void showCompletion();
     void showNotes();

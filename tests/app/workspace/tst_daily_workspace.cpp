@@ -301,6 +301,58 @@ private Q_SLOTS:
         QCOMPARE(open->deleteButton()->toolTip(), QStringLiteral("Delete task"));
     }
 
+    // A title longer than its field shows its start whenever the field has no focus, however
+    // the text got there, and the tooltip holds the whole of it.
+    void longTitleShowsItsStart_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::newRow("a row made for it") << "made";
+        QTest::newRow("a reload with a new title") << "reloaded";
+        QTest::newRow("a row reused from another day") << "reused";
+        QTest::newRow("typed, then Tab") << "typed";
+    }
+    void longTitleShowsItsStart()
+    {
+        QFETCH(QString, how);
+        const QString start = QStringLiteral("Start of a title ");
+        QString longTitle = start;
+        while (longTitle.size() < 240)
+            longTitle += QStringLiteral("that goes on past the end of its field, ");
+        longTitle += QStringLiteral("and its end");
+        TasksTableCompanion other =
+            row(QStringLiteral("other"), QStringLiteral("2025-03-01"), 0, QStringLiteral("work"));
+        other.title = longTitle;
+        DayView d({row(QStringLiteral("a"), today, 0, QStringLiteral("work"), false, false, std::nullopt,
+                       how == QLatin1String("made") ? longTitle : QStringLiteral("short")),
+                   task("b", 1), other});
+        QString id = QStringLiteral("a");
+        if (how == QLatin1String("reloaded")) {
+            await(d.state().database().updateTaskFields(id, {.title = longTitle}));
+            await(d.state().loadTasks());
+        } else if (how == QLatin1String("reused")) {
+            d.state().selectDate(dateOfKey(QStringLiteral("2025-03-01")).startOfDay());
+            id = QStringLiteral("other");
+        } else if (how == QLatin1String("typed")) {
+            QLineEdit *field = d.row(id)->titleField();
+            QTest::mouseClick(field, Qt::LeftButton);
+            QTRY_VERIFY(field->hasFocus());
+            field->selectAll();
+            QTest::keyClicks(field, longTitle);
+            QTest::keyClick(field, Qt::Key_Tab);
+            QVERIFY(!field->hasFocus());
+        }
+        QLineEdit *field = d.row(id)->titleField();
+        QCOMPARE(field->text(), longTitle);
+        QVERIFY(QFontMetrics(field->font()).horizontalAdvance(longTitle) > 2 * field->width());
+        // Drawn as it shows: the caret's place is where the shown text starts.
+        field->grab();
+        QCOMPARE(field->cursorPosition(), 0);
+        const int caret = field->inputMethodQuery(Qt::ImCursorRectangle).toRect().left();
+        QVERIFY2(caret < QFontMetrics(field->font()).horizontalAdvance(start),
+                 qPrintable(QString::number(caret)));
+        QCOMPARE(field->toolTip(), longTitle);
+    }
+
     // A reload keeps each surviving row's widget; a focused field keeps what it shows.
     void reloadKeepsRowsAndTheFocusedText()
     {
@@ -355,7 +407,7 @@ private Q_SLOTS:
             TaskRow *r = d.row(id);
             const TasksTableData stored = d.stored(id);
             QCOMPARE(r->titleField()->text(), stored.title);
-            QCOMPARE(r->titleField()->cursorPosition(), stored.title.size());
+            QCOMPARE(r->titleField()->cursorPosition(), 0);
             QVERIFY(!r->titleField()->isUndoAvailable());
             QCOMPARE(r->titleField()->font().strikeOut(), stored.isCompleted);
             QCOMPARE(r->completionButton()->toolTip(),
@@ -384,6 +436,7 @@ private Q_SLOTS:
         for (const QString &id : {QStringLiteral("a"), QStringLiteral("gone")}) {
             TaskRow *r = d.row(id);
             r->titleField()->setFocus(); // not chosen: the caret is not brought back to it
+            QTest::keyClick(r->titleField(), Qt::Key_End);
             QTest::keyClicks(r->titleField(), QStringLiteral(" typed"));
         }
         // The caret leaves the rows: both can show other items.
