@@ -160,6 +160,16 @@ QByteArray currentVersionStatement()
 int migrate(SqliteDatabase &db)
 {
     const int previous = int(db.queryInteger("PRAGMA user_version"));
+    // A newer release wrote this file: stamping our version on it would make that release
+    // skip its own migrations later, so it is left exactly as it is.
+    if (previous > AppDatabase::schemaVersion)
+        throw DatabaseError(
+            QStringLiteral("The database file was written by a newer version of Quorvel (file "
+                           "version %1; this version reads up to %2) and is left unchanged: %3")
+                .arg(previous)
+                .arg(AppDatabase::schemaVersion)
+                .arg(db.path()),
+            0, db.path());
     if (previous == AppDatabase::schemaVersion) {
         beforeOpen(db, previous);
         return previous;

@@ -166,14 +166,21 @@ private slots:
         QTest::newRow("version 5") << QString::fromLatin1(version5Schema) +
                                           QStringLiteral("PRAGMA user_version=5;")
                                    << QString() << QStringLiteral("6");
-        QTest::newRow("version 9")
+        // A newer release's file is never stamped back: that release would skip its own
+        // migrations on it later.
+        QTest::newRow("version 7, written by a newer release")
             << QString::fromLatin1(version5Schema) +
-                   QStringLiteral(
-                       "ALTER TABLE tasks_table ADD COLUMN rich_notes TEXT NULL; PRAGMA user_version=9;")
-            << QString() << QStringLiteral("6");
-        QTest::newRow("version 7 without tasks_table")
-            << QStringLiteral("CREATE TABLE other (x); PRAGMA user_version=7;")
-            << QStringLiteral("Migration failed: tasks_table not found") << QStringLiteral("7");
+                   QStringLiteral("ALTER TABLE tasks_table ADD COLUMN rich_notes TEXT NULL; "
+                                  "INSERT INTO tasks_table (id, title, date_created, date_assigned) "
+                                  "VALUES ('t', 'Kept', '2030-01-01', '2030-01-01'); PRAGMA user_version=7;")
+            << QStringLiteral("The database file was written by a newer version of Quorvel (file version 7; "
+                              "this version reads up to 6) and is left unchanged: %1")
+            << QStringLiteral("7");
+        QTest::newRow("version 9 without tasks_table")
+            << QStringLiteral("CREATE TABLE other (x); PRAGMA user_version=9;")
+            << QStringLiteral("The database file was written by a newer version of Quorvel (file version 9; "
+                              "this version reads up to 6) and is left unchanged: %1")
+            << QStringLiteral("9");
         QTest::newRow("version 3 without priority")
             << QString::fromLatin1(version1Tasks) + QStringLiteral("PRAGMA user_version=3;")
             << QStringLiteral("Migration failed: priority column not found") << QStringLiteral("3");
@@ -185,6 +192,9 @@ private slots:
         QFETCH(QString, versionAfter);
         const FileFromSql file(fixture);
         QVERIFY(file.written);
+        if (error.contains(QLatin1String("%1")))
+            error = error.arg(file.path);
+        const QByteArray bytesBefore = fileBytes(file.path);
         {
             const auto store = file.openStore();
             QCOMPARE(failureOf(store->getAllTasks()), error);
@@ -192,6 +202,9 @@ private slots:
             QCOMPARE(failureOf(store->getProjects()), error);
             QCOMPARE(failureOf(store->recordFocusSession(true, 10)), error);
         }
+        // A file that could not be opened is left byte for byte as it was.
+        if (!error.isEmpty())
+            QVERIFY(fileBytes(file.path) == bytesBefore);
         RawDb raw(file.path);
         QCOMPARE(raw.value(QStringLiteral("PRAGMA user_version")), versionAfter);
         if (error.isEmpty()) {

@@ -4,6 +4,8 @@
 #include <QPushButton>
 #include <QTest>
 
+#include <sqlite3.h>
+
 #include "hostile_text.h"
 #include "screen_fixture.h"
 #include "settings_screen/views/macos_settings_screen.h"
@@ -85,6 +87,9 @@ private Q_SLOTS:
                                         << "not a SQLite database";
         QTest::newRow("a folder in its place") << "folder"
                                                << "is a folder";
+        QTest::newRow("written by a newer Quorvel")
+            << "newer"
+            << "written by a newer version of Quorvel (file version 8";
     }
     void failedFirstLoadNamesTheProblemAndTheFile()
     {
@@ -92,8 +97,19 @@ private Q_SLOTS:
         QFETCH(QString, problem);
         ScreenFixture f;
         const QString path = QDir(f.dir.path()).filePath(QStringLiteral("tasks.sqlite"));
+        QByteArray bytesBefore;
         if (kind == QLatin1String("folder")) {
             QVERIFY(QDir(f.dir.path()).mkdir(QStringLiteral("tasks.sqlite")));
+        } else if (kind == QLatin1String("newer")) {
+            sqlite3 *db = nullptr;
+            QCOMPARE(sqlite3_open(QFile::encodeName(path).constData(), &db), SQLITE_OK);
+            QCOMPARE(sqlite3_exec(db, "CREATE TABLE tasks_table (id TEXT); PRAGMA user_version = 8;", nullptr,
+                                  nullptr, nullptr),
+                     SQLITE_OK);
+            sqlite3_close(db);
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::ReadOnly));
+            bytesBefore = file.readAll();
         } else {
             QFile file(path);
             QVERIFY(file.open(QIODevice::WriteOnly));
@@ -108,6 +124,15 @@ private Q_SLOTS:
         QVERIFY2(text.contains(problem, Qt::CaseInsensitive), qPrintable(text));
         QVERIFY2(text.contains(path), qPrintable(text));
         QVERIFY(f.state().isLoading());
+        if (!bytesBefore.isEmpty()) {
+            // Closed, the store has still written nothing to it.
+            f.stack.removeWidget(f.screen);
+            delete f.screen;
+            f.screen = nullptr;
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::ReadOnly));
+            QVERIFY(file.readAll() == bytesBefore);
+        }
     }
 
     // "Settings" pushes the settings page over the workspace; its back button leads back, and
