@@ -12,7 +12,16 @@ void recordFocusSession(StoreSession &session, bool completed, qint64 seconds)
         return;
     // One reading gives both the id and the day, so they always agree.
     const QDateTime now = session.now().toLocalTime();
-    const qint64 micros = now.toMSecsSinceEpoch() * 1000;
+    // Two records within the clock's resolution, or a clock stepped back onto an old id, take
+    // the next free microsecond: the seconds must not be lost to a taken key.
+    qint64 micros = now.toMSecsSinceEpoch() * 1000;
+    SqliteStatement taken = db.prepare("SELECT 1 FROM \"focus_sessions\" WHERE \"id\" = ?");
+    for (;; ++micros) {
+        taken.reset();
+        taken.bind(1, QString::number(micros));
+        if (!taken.step())
+            break;
+    }
     SqliteStatement insert = db.prepare(
         "INSERT INTO \"focus_sessions\" (\"id\", \"date\", \"seconds\", \"completed\") VALUES (?, ?, ?, ?)");
     insert.bind(1, QString::number(micros));

@@ -352,6 +352,46 @@ private slots:
         QVERIFY(std::find(again.begin(), again.end(), expected) != again.end());
     }
 
+    // Ids are microseconds, unique within the file: a record whose instant is taken takes the
+    // next free microsecond rather than failing on the key and losing its seconds.
+    void focusSessionIdsNeverCollide_data()
+    {
+        QTest::addColumn<QList<int>>("offsetsMs");
+        QTest::addColumn<bool>("reopenBetween");
+        QTest::addColumn<QList<qint64>>("expectedMicros");
+        QTest::newRow("two within one millisecond") << QList<int>{0, 0} << false << QList<qint64>{0, 1};
+        QTest::newRow("the same instant in a later run") << QList<int>{0, 0} << true << QList<qint64>{0, 1};
+        QTest::newRow("the clock stepped back onto old ids")
+            << QList<int>{0, 0, 5, 0} << false << QList<qint64>{0, 1, 5000, 2};
+    }
+    void focusSessionIdsNeverCollide()
+    {
+        QFETCH(QList<int>, offsetsMs);
+        QFETCH(bool, reopenBetween);
+        QFETCH(QList<qint64>, expectedMicros);
+        StoreFixture f;
+        const QDateTime start(QDate(2025, 3, 5), QTime(9, 30));
+        qint64 seconds = 0;
+        for (int offset : offsetsMs) {
+            if (reopenBetween)
+                f.reopen();
+            f.clock->set(start.addMSecs(offset));
+            await(f.store->recordFocusSession(true, 60 + seconds));
+            seconds += 60 + seconds;
+        }
+        QList<qint64> micros;
+        qint64 stored = 0;
+        for (const FocusSession &session : await(f.store->getFocusSessions())) {
+            micros.append(session.id.toLongLong() - start.toMSecsSinceEpoch() * 1000);
+            QCOMPARE(session.id.size(), 16);
+            stored += session.seconds;
+        }
+        std::sort(micros.begin(), micros.end());
+        std::sort(expectedMicros.begin(), expectedMicros.end());
+        QCOMPARE(micros, expectedMicros);
+        QCOMPARE(stored, seconds);
+    }
+
     void focusSessions()
     {
         StoreFixture f;
@@ -374,9 +414,9 @@ private slots:
                  QString::number(QDateTime(QDate(2025, 3, 5), QTime(9, 30)).toMSecsSinceEpoch() * 1000));
         QCOMPARE(sessions.at(1).id.size(), 16);
 
-        // The same instant twice: the ids collide and the second one fails.
-        QVERIFY(!failureOf(f.store->recordFocusSession(true, 5)).isEmpty());
-        QCOMPARE(await(f.store->getFocusSessions()).size(), 3);
+        // The same instant twice: the second takes the next microsecond.
+        await(f.store->recordFocusSession(true, 5));
+        QCOMPARE(await(f.store->getFocusSessions()).size(), 4);
     }
 };
 
