@@ -121,6 +121,10 @@ void rollOpenItemsForward(StoreSession &session, const QString &fromDate, const 
 void seedWorkDemoHistory(StoreSession &session)
 {
     SqliteDatabase &db = session.db();
+    // Only a file that has never recorded a day is new: in one that has been used, a demo row
+    // the person deleted stays deleted, and their history holds no work they never did.
+    if (db.queryInteger("SELECT EXISTS (SELECT 1 FROM \"standup_days\")") != 0)
+        return;
     SqliteStatement insert = db.prepare(
         "INSERT OR IGNORE INTO \"tasks_table\" (\"id\", \"title\", \"date_created\", \"date_assigned\", "
         "\"date_worked_on\", \"is_completed\", \"notes\", \"rich_notes\", \"priority\", \"project_id\") "

@@ -341,7 +341,8 @@ private slots:
         QCOMPARE(tasks.at(1).isCompleted, false);
         QCOMPARE(tasks.at(7).title, QStringLiteral("Follow up on design review"));
 
-        // A renamed demo row keeps its name; a deleted one comes back as it was.
+        // Before any day is recorded the file is still new: a missing row is put back, a
+        // renamed one keeps its name.
         await(f.store->updateTaskFields(QStringLiteral("work_demo_2026-07-17_7"),
                                         {.title = QStringLiteral("mine")}));
         await(f.store->deleteTask(QStringLiteral("work_demo_2025-06-18_2")));
@@ -350,6 +351,29 @@ private slots:
         QCOMPARE(again.size(), 8);
         QCOMPARE(again.first().title, QStringLiteral("mine"));
         QVERIFY(std::find(again.begin(), again.end(), expected) != again.end());
+    }
+
+    // A file with a recorded day has been used: demo rows never come (back) into it.
+    void noDemoRowsIntoAUsedFile_data()
+    {
+        QTest::addColumn<bool>("seededFirst");
+        QTest::newRow("a demo row deleted after the first day") << true;
+        QTest::newRow("a person's file that never had them") << false;
+    }
+    void noDemoRowsIntoAUsedFile()
+    {
+        QFETCH(bool, seededFirst);
+        StoreFixture f;
+        if (seededFirst)
+            await(f.store->seedWorkDemoHistory());
+        await(f.store->recordStandupDay(QStringLiteral("2025-03-05")));
+        if (seededFirst)
+            await(f.store->deleteTask(QStringLiteral("work_demo_2025-06-18_2")));
+        const auto before = await(f.store->getAllTasks());
+        f.reopen();
+        await(f.store->seedWorkDemoHistory());
+        QCOMPARE(await(f.store->getAllTasks()), before);
+        QCOMPARE(RawDb(f.path()).allTasks().size(), seededFirst ? 7 : 0);
     }
 
     // Ids are microseconds, unique within the file: a record whose instant is taken takes the

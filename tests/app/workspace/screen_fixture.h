@@ -91,6 +91,13 @@ public:
             await(db.recordStandupDay(day));
         await(db.close());
     }
+    // The demo history a new file is given at its first start, before any day is recorded.
+    void seedDemoHistory()
+    {
+        AppDatabase db(connection());
+        await(db.seedWorkDemoHistory());
+        await(db.close());
+    }
     void seedProject(const QString &id, const QString &name)
     {
         AppDatabase db(connection());

@@ -22,6 +22,7 @@ namespace {
 // Days of "work" in this year (March, February, January), last year and the year before.
 void seedYears(ScreenFixture &f)
 {
+    f.seedDemoHistory();
     f.seed({row(QStringLiteral("m3"), QStringLiteral("2025-03-03")),
             row(QStringLiteral("f10"), QStringLiteral("2025-02-10")),
             row(QStringLiteral("f04"), QStringLiteral("2025-02-04"), 0, QStringLiteral("work"), true),
@@ -181,6 +182,7 @@ private Q_SLOTS:
         QFETCH(QString, after);
         QFETCH(QStringList, rows);
         ScreenFixture f(before);
+        f.seedDemoHistory();
         f.seed({row(QStringLiteral("m3"), QStringLiteral("2025-03-03")),
                 row(QStringLiteral("f10"), QStringLiteral("2025-02-10")),
                 row(QStringLiteral("d20"), QStringLiteral("2024-12-20"))},

@@ -25,6 +25,7 @@ void seedWeek(ScreenFixture &f)
     TasksTableCompanion blocker = row(QStringLiteral("blk"), QStringLiteral("2025-03-05"), 3, work, true,
                                       false, std::nullopt, QStringLiteral("Waiting for the test machine"));
     blocker.dateCreated = QStringLiteral("2025-03-02");
+    f.seedDemoHistory();
     f.seedProject(QStringLiteral("home"), QStringLiteral("Home"));
     f.seed({row(QStringLiteral("t1"), QStringLiteral("2025-03-04"), 0, work, false, true, std::nullopt,
                 QStringLiteral("Sent the report")),

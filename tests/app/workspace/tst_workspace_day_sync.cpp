@@ -30,6 +30,22 @@ private Q_SLOTS:
         QVERIFY(s.tasksForDate().isEmpty());
     }
 
+    // The demo history comes into a new file once; what the person deletes from it stays
+    // deleted at every later start.
+    void deletedDemoRowsStayDeleted()
+    {
+        Workspace w;
+        WorkspaceState &first = w.startAndLoad();
+        QCOMPARE(first.tasks().size(), 8);
+        await(first.database().deleteTask(QStringLiteral("work_demo_2025-06-18_2")));
+        w.state.reset();
+        w.clock->set(at(QStringLiteral("2025-03-06T09:30:00")));
+        WorkspaceState &second = w.startAndLoad();
+        QCOMPARE(second.tasks().size(), 7);
+        for (const TasksTableData &t : second.tasks())
+            QVERIFY(t.id != QLatin1String("work_demo_2025-06-18_2"));
+    }
+
     void startCarriesOpenItemsOfLastRecordedDay()
     {
         Workspace w;
@@ -299,14 +315,14 @@ private Q_SLOTS:
         const bool waits = during == QLatin1String("day") || during == QLatin1String("search");
         QCOMPARE(loading, waits ? (QList<bool>{false, true, false}) : QList<bool>{false});
         QVERIFY(!s.isLoading());
-        QCOMPARE(s.tasks().size(), 2 + 8); // with the demo rows
+        QCOMPARE(s.tasks().size(), 2); // a file with recorded days gets no demo rows
         if (during == QLatin1String("day"))
             QCOMPARE(idsOf(s.tasksForDate()), QStringList{QStringLiteral("earlier")});
         if (during == QLatin1String("search"))
             QCOMPARE(idsOf(s.searchResults()), QStringList{QStringLiteral("earlier")});
         if (during == QLatin1String("analytics")) {
             QTRY_VERIFY(w.user.analytics);
-            QCOMPARE(w.user.analytics->tasks.size(), 2 + 8);
+            QCOMPARE(w.user.analytics->tasks.size(), 2);
         } else {
             QVERIFY(!w.user.analytics);
         }
