@@ -4,6 +4,7 @@
 #include <QGuiApplication>
 
 #include <algorithm>
+#include <exception>
 
 #include "database/date_key.h"
 #include "quorvel/toolkit/async.h"
@@ -83,8 +84,9 @@ void WorkspaceState::onApplicationStateChanged(Qt::ApplicationState state)
 
 void WorkspaceState::applicationResumed()
 {
+    // Through dayChanged: the midnight timer is armed again after a failure before.
     if (isShown())
-        toolkit::startDetached(synchronizeDay(false), "synchronizeDay (resumed)");
+        toolkit::startDetached(dayChanged(), "synchronizeDay (resumed)");
 }
 
 void WorkspaceState::checkCalendarDay()
@@ -211,11 +213,23 @@ void WorkspaceState::scheduleDayChange()
 QCoro::Task<> WorkspaceState::dayChanged()
 {
     QPointer<WorkspaceState> self(this);
-    co_await synchronizeDay(false);
-    // A failed synchronisation leaves the timer unarmed; the next return to the foreground
-    // still synchronises.
-    if (self && self->isShown())
-        self->scheduleDayChange();
+    std::exception_ptr failure;
+    try {
+        co_await synchronizeDay(false);
+    } catch (...) {
+        // Rethrown below, once the next attempts are in place.
+        failure = std::current_exception();
+    }
+    if (self) {
+        // A failed synchronisation is tried again: at the next calendar check, the next
+        // return to the foreground, and the next midnight.
+        if (failure)
+            self->m_calendarCheckStartedFor = QDate();
+        if (self->isShown())
+            self->scheduleDayChange();
+    }
+    if (failure)
+        std::rethrow_exception(failure);
 }
 
 QCoro::Task<std::optional<WorkspaceState::LoadedRows>> WorkspaceState::readForLoad(QFuture<TaskList> rows)

@@ -9,6 +9,23 @@
 using namespace quorvel;
 using namespace quorvel::testing;
 
+namespace {
+// Makes the store refuse (or accept again) a new recorded day, as a full disk would.
+void refuseNewDays(const Workspace &w, bool refuse)
+{
+    sqlite3 *db = nullptr;
+    QCOMPARE(sqlite3_open(QFile::encodeName(w.dir.filePath(QStringLiteral("tasks.sqlite"))).constData(), &db),
+             SQLITE_OK);
+    sqlite3_busy_timeout(db, 5000);
+    const char *sql = refuse ? "CREATE TRIGGER refuse_days BEFORE INSERT ON standup_days "
+                               "BEGIN SELECT RAISE(ABORT, 'database or disk is full'); END;"
+                             : "DROP TRIGGER refuse_days;";
+    const int rc = sqlite3_exec(db, sql, nullptr, nullptr, nullptr);
+    sqlite3_close(db);
+    QCOMPARE(rc, SQLITE_OK);
+}
+} // namespace
+
 class TestWorkspaceDaySync : public QObject {
     Q_OBJECT
 private Q_SLOTS:
@@ -326,6 +343,44 @@ private Q_SLOTS:
         } else {
             QVERIFY(!w.user.analytics);
         }
+    }
+
+    // A day synchronisation that failed (the store refused the new day) is tried again, at
+    // the next look at the calendar or the next return to the window, and the midnight
+    // timer is armed again: the workspace does not stay on yesterday.
+    void failedDaySyncIsRetried_data()
+    {
+        QTest::addColumn<QString>("retry");
+        QTest::newRow("next calendar check") << "calendar";
+        QTest::newRow("next activation") << "activation";
+    }
+    void failedDaySyncIsRetried()
+    {
+        QFETCH(QString, retry);
+        Workspace w(QStringLiteral("2025-03-05T23:00:00"));
+        w.seed({row(QStringLiteral("open"), QStringLiteral("2025-03-05"), 0)},
+               {QStringLiteral("2025-03-05")});
+        WorkspaceState &s = w.startAndLoad();
+        Q_EMIT qGuiApp->applicationStateChanged(Qt::ApplicationActive);
+        refuseNewDays(w, true);
+
+        w.clock->set(at(QStringLiteral("2025-03-06T07:00:00")));
+        s.checkCalendarDay();
+        // Armed again from the wall clock although the synchronisation failed.
+        QTRY_COMPARE(s.dayChangeTimer()->interval(), (17 * 3600 + 1) * 1000);
+        QCOMPARE(s.selectedDate().date(), QDate(2025, 3, 5));
+        QCOMPARE(s.dateKey(), QStringLiteral("2025-03-05"));
+
+        refuseNewDays(w, false);
+        if (retry == QLatin1String("calendar")) {
+            s.checkCalendarDay();
+        } else {
+            Q_EMIT qGuiApp->applicationStateChanged(Qt::ApplicationInactive);
+            Q_EMIT qGuiApp->applicationStateChanged(Qt::ApplicationActive);
+        }
+        QTRY_COMPARE(idsOf(s.tasksForDate()), QStringList{QStringLiteral("open_roll_2025-03-06")});
+        QCOMPARE(s.selectedDate().date(), QDate(2025, 3, 6));
+        QCOMPARE(s.dateKey(), QStringLiteral("2025-03-06"));
     }
 
     void firstLoadFailureIsShown()
