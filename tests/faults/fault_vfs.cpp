@@ -22,6 +22,7 @@ sqlite3_vfs faultVfs;
 FaultPlan plan;
 std::atomic<long> seen{0};
 std::atomic<long> fired{0};
+std::atomic<char> fullKind{0};
 std::atomic<bool> readsArmed{false};
 std::atomic<long> reads{0};
 std::atomic<long> readsFired{0};
@@ -94,6 +95,8 @@ int xWrite(sqlite3_file *f, const void *buf, int amount, sqlite3_int64 offset)
 {
     if (failHere())
         return SQLITE_IOERR_WRITE;
+    if (fullKind != 0 && kindOf(f) == fullKind)
+        return SQLITE_FULL;
     const int rc = real(f)->pMethods->xWrite(real(f), buf, amount, offset);
     if (rc == SQLITE_OK)
         logEvent(kindOf(f), 'w');
@@ -239,6 +242,11 @@ long ioPointsSeen()
 long faultsFired()
 {
     return fired;
+}
+
+void setWritesFull(char kind)
+{
+    fullKind = kind;
 }
 
 void armReadFaults()

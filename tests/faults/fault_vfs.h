@@ -23,6 +23,11 @@ void installFaultVfs(const FaultPlan &plan);
 long ioPointsSeen();
 long faultsFired();
 
+// While on, every write to a file of this kind (D the database, J its journal) fails with
+// SQLITE_FULL, as the unix VFS reports ENOSPC: a full disk met in the journal or at the
+// commit. 0 turns it off. Independent of the plan.
+void setWritesFull(char kind);
+
 // Starts counting reads (of any file) towards the plan's failReadAt, from zero. Reads before
 // are never failed, so a test can set its file up through the same store first.
 void armReadFaults();
