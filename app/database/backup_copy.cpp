@@ -261,7 +261,7 @@ QString beforeRestoreFileName(const QString &folder, const QDateTime &at)
     return QStringLiteral("tasks-before-restore-%1-%2.sqlite").arg(time).arg(last + 1);
 }
 
-BackupCopy describe(const QString &path, const BackupFigures &figures)
+BackupCopy describe(const QString &path, const BackupFigures &figures, const QByteArray &sha256)
 {
     const QFileInfo info(path);
     const auto name = parseName(info.fileName());
@@ -272,6 +272,7 @@ BackupCopy describe(const QString &path, const BackupFigures &figures)
     copy.date = name ? name->date : QDate();
     copy.beforeRestore = name && name->beforeRestore;
     copy.size = info.size();
+    copy.sha256 = sha256;
     return copy;
 }
 
@@ -286,9 +287,10 @@ BackupCopy verifyBackup(const QString &path)
     const QList<QByteArray> sums = recordedChecksums(path);
     if (sums.isEmpty())
         failWith(QStringLiteral("The backup %1 has no checksum: it was never verified").arg(path), path);
-    if (!sums.contains(checksumOf(path)))
+    const QByteArray sum = checksumOf(path);
+    if (!sums.contains(sum))
         failWith(QStringLiteral("The backup %1 is damaged (its checksum differs)").arg(path), path);
-    return describe(path, checkDatabase(path));
+    return describe(path, checkDatabase(path), sum);
 }
 
 BackupCopy writeBackup(SqliteDatabase &db, const QString &folder, const QString &fileName)
@@ -302,6 +304,7 @@ BackupCopy writeBackup(SqliteDatabase &db, const QString &folder, const QString 
             folder);
     const QString target = QDir(folder).filePath(fileName);
     BackupFigures source;
+    QByteArray sum;
     const QString temporary =
         QDir(folder).filePath(QStringLiteral(".") + fileName + QStringLiteral(".partial"));
     QFile::remove(temporary);
@@ -314,7 +317,7 @@ BackupCopy writeBackup(SqliteDatabase &db, const QString &folder, const QString 
         if (copied != source)
             failWith(QStringLiteral("The backup %1 does not hold what the database holds").arg(target),
                      target);
-        const QByteArray sum = checksumOf(temporary);
+        sum = checksumOf(temporary);
         // A copy of the same name stays valid until the new one has replaced it.
         QList<QByteArray> sums = QFileInfo::exists(target) ? recordedChecksums(target) : QList<QByteArray>();
         sums.removeAll(sum);
@@ -329,7 +332,7 @@ BackupCopy writeBackup(SqliteDatabase &db, const QString &folder, const QString 
         throw;
     }
     // Checked above, before it took the name.
-    return describe(target, source);
+    return describe(target, source, sum);
 }
 
 QList<BackupCopy> listBackups(const QString &folder)
@@ -407,7 +410,8 @@ QString replaceWithCopy(const BackupCopy &copy, const QString &livePath)
             failWith(QStringLiteral("The backup %1 could not be copied beside the database (%2)")
                          .arg(copy.path, source.errorString()),
                      livePath);
-        if (!recordedChecksums(copy.path).contains(checksumOf(temporary)))
+        // The hash taken when the copy was verified: its files may have changed since.
+        if (copy.sha256.isEmpty() || checksumOf(temporary) != copy.sha256)
             failWith(QStringLiteral("The copy of %1 beside the database differs from it").arg(copy.path),
                      livePath);
         syncPath(temporary, false);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QDate>
 #include <QDateTime>
 #include <QList>
@@ -33,6 +34,7 @@ struct BackupCopy {
     bool beforeRestore = false; // saved by a restore, not by the daily backup
     qint64 size = 0;
     BackupFigures figures;
+    QByteArray sha256; // hex, of the bytes that were verified
 };
 
 BackupFigures readBackupFigures(SqliteDatabase &db);

@@ -524,6 +524,45 @@ private Q_SLOTS:
         QCOMPARE(await(f.store->getAllTasks()), before);
     }
 
+    // The files of a verified copy change before the swap: what would be installed is not
+    // what was verified, so nothing is.
+    void swapInstallsWhatWasVerified_data()
+    {
+        QTest::addColumn<bool>("checksumToo");
+        QTest::newRow("copy and checksum replaced by another copy") << true;
+        QTest::newRow("copy replaced, checksum left") << false;
+    }
+
+    void swapInstallsWhatWasVerified()
+    {
+        QFETCH(bool, checksumToo);
+        StoreFixture f;
+        addRows(*f.store, QStringLiteral("a"), QStringLiteral("2025-03-04"), 2);
+        f.clock->set(QDateTime(QDate(2025, 3, 4), QTime(10, 0)));
+        const BackupCopy chosen = await(f.store->backUpNow());
+        addRows(*f.store, QStringLiteral("b"), QStringLiteral("2025-03-05"), 2);
+        f.clock->set(QDateTime(QDate(2025, 3, 5), QTime(10, 0)));
+        const BackupCopy other = await(f.store->backUpNow());
+        f.store.reset();
+        const BackupCopy verified = backups::verifyBackup(chosen.path);
+        QCOMPARE(verified.sha256, sha256Line(fileBytes(chosen.path)).trimmed());
+
+        writeBytes(chosen.path, fileBytes(other.path));
+        if (checksumToo)
+            writeBytes(chosen.path + QStringLiteral(".sha256"),
+                       fileBytes(other.path + QStringLiteral(".sha256")));
+        const QByteArray live = fileBytes(f.path());
+        QString failure;
+        try {
+            backups::replaceWithCopy(verified, f.path());
+        } catch (const DatabaseError &error) {
+            failure = error.message();
+        }
+        QVERIFY2(failure.contains(QStringLiteral("differs")), qPrintable(failure));
+        QCOMPARE(fileBytes(f.path()), live);
+        QCOMPARE(fileNames(f.dir.path()), QStringList({"tasks.sqlite", "tasks.sqlite.lock"}));
+    }
+
     // The copy took the live name, then the folder could not be synced: restored, with a
     // warning, not reported as refused.
     void restoreWithFailedFolderSync()
