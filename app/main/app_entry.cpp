@@ -3,13 +3,13 @@
 
 #include <memory>
 
+#include "main/app_context.h"
 #include "main/my_app.h"
 #include "main/startup_probe.h"
 #include "quorvel/toolkit/engine.h"
 #include "services/notification_service.h"
 #include "settings/app_settings.h"
 #include "settings/settings_provider.h"
-#include "ui/app_context.h"
 #include "ui/scroll_area_accessible.h"
 
 using namespace quorvel;

@@ -4,9 +4,9 @@
 
 #include <memory>
 
+#include "main/app_context.h"
 #include "services/notification_service.h"
 #include "settings/appearance_source.h"
-#include "ui/app_context.h"
 #include "ui/app_export.h"
 
 namespace quorvel {

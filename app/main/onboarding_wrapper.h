@@ -4,7 +4,7 @@
 
 #include <QCoro/QCoroTask>
 
-#include "ui/app_context.h"
+#include "main/app_context.h"
 
 namespace quorvel {
 

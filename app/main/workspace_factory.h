@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/app_context.h"
+#include "main/app_context.h"
 
 namespace quorvel {
 

@@ -9,6 +9,7 @@
 
 #include <memory>
 
+#include "main/app_context.h"
 #include "main/my_app.h"
 #include "quorvel/toolkit/engine.h"
 #include "quorvel/toolkit/messenger.h"
@@ -16,7 +17,6 @@
 #include "services/notification_service.h"
 #include "settings/appearance_source.h"
 #include "settings/settings_provider.h"
-#include "ui/app_context.h"
 
 extern "C" QWidget *quorvel_app_main(quorvel::toolkit::Engine *engine, QWidget *parent);
 
