@@ -139,6 +139,7 @@ QCoro::Task<> WorkspaceState::editNotes(TasksTableData task)
         co_return;
     // What was refused before is older than what was just stored.
     setNotesUnsaved(task.id, std::nullopt);
+    settleRefusal();
     co_await loadTasks();
 }
 
@@ -168,6 +169,7 @@ QCoro::Task<> WorkspaceState::deleteTask(TasksTableData task)
     // The bar holds them now; there is no row left to write them to.
     setTitleUnsaved(deleted.id, std::nullopt);
     setNotesUnsaved(deleted.id, std::nullopt);
+    settleRefusal();
     co_await loadTasks();
     if (!self || !isShown())
         co_return;
@@ -269,6 +271,8 @@ QCoro::Task<> WorkspaceState::written(QFuture<void> write)
             self->reportWriteFailure(error);
         throw;
     }
+    if (self)
+        self->settleRefusal();
 }
 
 void WorkspaceState::reportWriteFailure(const std::exception &error)
@@ -285,7 +289,17 @@ void WorkspaceState::reportWriteFailure(const std::exception &error)
         else
             problem = dbError->reason() + QStringLiteral(" (") + dbError->filePath() + QStringLiteral(")");
     }
+    m_refusalShown = true;
     Q_EMIT writeFailed(problem);
+}
+
+void WorkspaceState::settleRefusal()
+{
+    // A title still being written may yet be refused; its own answer settles it.
+    if (!m_refusalShown || !m_unsavedTitles.empty() || !m_unsavedNotes.empty() || !m_titlesInFlight.empty())
+        return;
+    m_refusalShown = false;
+    Q_EMIT writesSaved();
 }
 
 void WorkspaceState::showAnalytics()

@@ -227,6 +227,9 @@ Q_SIGNALS:
     // The store refused a change the user made: `problem` says why and names the file. The
     // lists stay as the operation left them; refused titles and notes are kept in memory.
     void writeFailed(const QString &problem);
+    // Since the last writeFailed, a write went through and every refused title and notes text
+    // has been written (or went with its item): the refusal no longer holds.
+    void writesSaved();
     // A copy was written or removed.
     void backupsChanged();
     // The store was replaced by a restore (database() is another object now).
@@ -279,6 +282,8 @@ private:
     // Awaits a write the user asked for; a refusal is announced (writeFailed), then thrown on.
     QCoro::Task<> written(QFuture<void> write);
     void reportWriteFailure(const std::exception &error);
+    // A write went through: once nothing refused is left, says writesSaved().
+    void settleRefusal();
     QCoro::Task<> restoreTask(TasksTableData record);
     // The item as it is now: the listed record of that id, with the edits the store refused.
     TasksTableData currentRecord(const TasksTableData &task) const;
@@ -333,6 +338,7 @@ private:
     // a second toggle flips that, not the record the row was built with.
     std::map<QString, bool> m_completionInFlight;
     bool m_retryingUnsaved = false;
+    bool m_refusalShown = false; // writeFailed said, writesSaved not yet
     QMetaObject::Connection m_lifecycleConnection;
     QMetaObject::Connection m_systemResumeConnection;
     // Whether the application was seen active, and left since: only a return is a resume.

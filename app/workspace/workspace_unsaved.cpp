@@ -29,8 +29,10 @@ QCoro::Task<bool> WorkspaceState::saveTitle(QString id, QString title, bool anno
         co_return saved;
     m_titlesInFlight.erase(inFlight);
     setTitleUnsaved(id, saved ? std::nullopt : std::optional<QString>(title));
-    if (saved)
+    if (saved) {
+        settleRefusal();
         retryUnsavedLater();
+    }
     co_return saved;
 }
 
@@ -76,6 +78,7 @@ QCoro::Task<> WorkspaceState::retryUnsaved()
         const auto now = m_unsavedNotes.find(it->first);
         if (now != m_unsavedNotes.end() && now->second == it->second)
             setNotesUnsaved(it->first, std::nullopt);
+        settleRefusal();
     }
     m_retryingUnsaved = false;
     // The rows show their notes from the store.

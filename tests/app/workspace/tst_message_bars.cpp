@@ -1,5 +1,6 @@
 #include <QLabel>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTest>
 
 #include <sqlite3.h>
@@ -27,6 +28,25 @@ void refuseWrites(const ScreenFixture &f)
         QCOMPARE(sqlite3_exec(db, sql.constData(), nullptr, nullptr, nullptr), SQLITE_OK);
     }
     sqlite3_close(db);
+}
+
+// Changes to the tasks from now on: "all" refused, only those of row "a" refused, or "none".
+void setRefusal(const ScreenFixture &f, const QString &which)
+{
+    sqlite3 *db = nullptr;
+    const QByteArray path = QDir(f.dir.path()).filePath(QStringLiteral("tasks.sqlite")).toUtf8();
+    QCOMPARE(sqlite3_open(path.constData(), &db), SQLITE_OK);
+    sqlite3_busy_timeout(db, 5000);
+    QByteArray sql = "DROP TRIGGER IF EXISTS refuse_update;";
+    if (which != QLatin1String("none")) {
+        sql += "CREATE TRIGGER refuse_update BEFORE UPDATE ON tasks_table ";
+        if (which == QLatin1String("a"))
+            sql += "WHEN OLD.id = 'a' ";
+        sql += "BEGIN SELECT RAISE(ABORT, 'database or disk is full'); END;";
+    }
+    const int rc = sqlite3_exec(db, sql.constData(), nullptr, nullptr, nullptr);
+    sqlite3_close(db);
+    QCOMPARE(rc, SQLITE_OK);
 }
 
 QStringList textsOf(const MessageBarStack *stack)
@@ -126,6 +146,71 @@ private Q_SLOTS:
         QTest::mouseClick(stack->errorBar()->findChild<IconButton *>(QStringLiteral("messageBarClose")),
                           Qt::LeftButton);
         QTRY_VERIFY(stack->bars().isEmpty());
+    }
+
+    // The error bar goes once everything refused has been written (or went with its item):
+    // it never claims a failure that no longer holds. While a refused title still waits, it
+    // stays, and it goes when that title is written at last.
+    void errorBarGoesOnceAllIsSaved_data()
+    {
+        QTest::addColumn<QString>("refused"); // the change the store refused
+        QTest::addColumn<QString>("next");    // the write that succeeds afterwards
+        QTest::addColumn<bool>("stillRefusingA");
+        QTest::newRow("a toggle, then another")
+            << QStringLiteral("toggle") << QStringLiteral("toggle") << false;
+        QTest::newRow("a title, then a toggle")
+            << QStringLiteral("title") << QStringLiteral("toggle") << false;
+        QTest::newRow("a title, its item deleted")
+            << QStringLiteral("title") << QStringLiteral("delete") << false;
+        QTest::newRow("a title still refused for its row")
+            << QStringLiteral("title") << QStringLiteral("toggle") << true;
+    }
+    void errorBarGoesOnceAllIsSaved()
+    {
+        QFETCH(QString, refused);
+        QFETCH(QString, next);
+        QFETCH(bool, stillRefusingA);
+        ScreenFixture f;
+        f.seed({row(QStringLiteral("a"), QStringLiteral("2025-03-05"), 0),
+                row(QStringLiteral("b"), QStringLiteral("2025-03-05"), 1)},
+               {QStringLiteral("2025-03-05")});
+        f.open();
+        WorkspaceState &s = f.state();
+        MessageBarStack *stack = f.screen->messageBars();
+        const TasksTableData a = s.tasksForDate().at(0);
+        const TasksTableData b = s.tasksForDate().at(1);
+
+        setRefusal(f, QStringLiteral("all"));
+        if (refused == QLatin1String("toggle")) {
+            QVERIFY(failed(s.toggleTask(a)));
+        } else {
+            QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("could not be saved")));
+            await(s.updateTitle(a, QStringLiteral("typed")));
+        }
+        QVERIFY(stack->errorBar() && stack->errorBar()->isVisible());
+
+        setRefusal(f, stillRefusingA ? QStringLiteral("a") : QStringLiteral("none"));
+        if (stillRefusingA) // the retry after the next write
+            QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("could not be saved")));
+        if (next == QLatin1String("delete"))
+            await(s.deleteTask(a));
+        else
+            await(s.toggleTask(b));
+        f.settle();
+        if (stillRefusingA) {
+            QVERIFY(stack->errorBar() && stack->errorBar()->isVisible());
+            QVERIFY(!s.unsavedTitles().empty());
+            setRefusal(f, QStringLiteral("none"));
+            await(s.toggleTask(b));
+        }
+        QTRY_VERIFY(!stack->errorBar());
+        QVERIFY(s.unsavedTitles().empty());
+        if (refused == QLatin1String("title") && next != QLatin1String("delete")) {
+            for (const TasksTableData &t : f.stored()) {
+                if (t.id == QLatin1String("a"))
+                    QCOMPARE(t.title, QStringLiteral("typed"));
+            }
+        }
     }
 
     void stackHoldsItsBarsAtTheBottom()

@@ -215,6 +215,7 @@ private Q_SLOTS:
                {QStringLiteral("2025-03-05")});
         WorkspaceState &s = w.startAndLoad();
         QSignalSpy unsavedChanged(&s, &WorkspaceState::unsavedChanged);
+        QSignalSpy allSaved(&s, &WorkspaceState::writesSaved);
         const TasksTableData a = s.tasksForDate().first();
         const TasksTableData b = s.tasksForDate().last();
 
@@ -235,6 +236,7 @@ private Q_SLOTS:
         await(s.toggleTask(b));
         QTRY_VERIFY(s.unsavedTitles().empty() && s.unsavedNotes().empty());
         QCOMPARE(unsavedChanged.size(), 2);
+        QTRY_COMPARE(allSaved.size(), 1);
         const TasksTableData stored = find(w.storedTasks(), QStringLiteral("a"));
         if (notes) {
             QCOMPARE(stored.notes, std::optional<QString>(QStringLiteral("new")));
