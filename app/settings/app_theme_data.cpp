@@ -88,6 +88,15 @@ QColor AppThemeData::onFilledButton() const
     return color::readableOn(scheme.primary, scheme.onPrimary, 3.0);
 }
 
+QColor AppThemeData::previewLinkColor() const
+{
+    const QColor fixed = QColor::fromRgba(fixedLinkColor);
+    if (color::contrastRatio(fixed, scheme.surface) >= 4.5)
+        return fixed;
+    const color::Oklch blue = color::toOklch(fixed);
+    return color::readableOn(scheme.surface, color::colorAtTone(blue.hue, blue.chroma, 72), 4.5);
+}
+
 QColor AppThemeData::selectedRowBackgroundOn(const QColor &under) const
 {
     const QColor seeded = selectedRowBackground();

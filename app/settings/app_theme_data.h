@@ -97,6 +97,10 @@ struct AppThemeData {
     // The same, for rows drawn by hand over `under`: where the seed would all but vanish (a
     // dark seed on a dark surface), the accent text colour at the selection opacity.
     QColor selectedRowBackgroundOn(const QColor &under) const;
+    // Links in the notes preview: the fixed blue where it reads on the surface (light), else
+    // a lighter tone of its hue that reaches 4.5:1 (dark, where the blue is 2.3:1).
+    static constexpr QRgb fixedLinkColor = 0xFF174EA6;
+    QColor previewLinkColor() const;
 };
 
 // The complete theme for one brightness from the current settings (only the palette

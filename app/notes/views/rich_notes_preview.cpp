@@ -183,7 +183,7 @@ void RichNotesPreview::restyle(QTextDocument &document)
             QTextCharFormat chars = fragment.charFormat();
             bool changed = false;
             if (chars.isAnchor() || !chars.anchorHref().isEmpty()) {
-                chars.setForeground(QColor::fromRgba(linkColor));
+                chars.setForeground(theme.previewLinkColor());
                 chars.setFontUnderline(true);
                 chars.setToolTip(plainToolTip(chars.anchorHref()));
                 changed = true;

@@ -17,7 +17,6 @@ public:
     static constexpr int maximumHeight = 86;
     // The monospace family Debian ships in every desktop install.
     static constexpr const char *codeFamily = "DejaVu Sans Mono";
-    static constexpr QRgb linkColor = 0xFF174EA6;
 
     RichNotesPreview(const QString &notes, const ThemeProvider &theme, QWidget *parent = nullptr);
 

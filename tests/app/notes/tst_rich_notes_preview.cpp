@@ -19,6 +19,7 @@
 #include <unistd.h>
 
 #include "notes/views/rich_notes_preview.h"
+#include "settings/color_math.h"
 #include "themed_root.h"
 
 using namespace quorvel;
@@ -194,7 +195,7 @@ private Q_SLOTS:
         QCOMPARE(
             format.fontFamilies().toStringList().contains(QString::fromLatin1(RichNotesPreview::codeFamily)),
             mono);
-        QCOMPARE(format.foreground().color() == QColor::fromRgba(RichNotesPreview::linkColor), linkColour);
+        QCOMPARE(format.foreground().color() == root.theme.current().previewLinkColor(), linkColour);
     }
 
     // Notes are text a person typed: an image in them names something to read (a device, a
@@ -256,6 +257,27 @@ private Q_SLOTS:
         const QString text = preview->document()->toPlainText();
         QVERIFY2(text.startsWith(shown), qPrintable(text));
         QCOMPARE(preview->notes(), markdown + QStringLiteral("\n\nmore"));
+    }
+
+    // Links read on the surface in both appearances: the fixed blue in light, a lighter blue
+    // in dark, and the preview follows a switch.
+    void linkColourReadsInBothAppearances()
+    {
+        ThemedRoot root;
+        auto *preview =
+            root.add(new RichNotesPreview(QStringLiteral("see [site](https://example.org)"), root.theme));
+        const auto linkOn = [&] {
+            return formatOf(preview->document(), QStringLiteral("site")).foreground().color();
+        };
+        QCOMPARE(linkOn(), QColor::fromRgba(AppThemeData::fixedLinkColor));
+        root.appearance.setBrightness(Brightness::dark);
+        QCOMPARE(root.theme.current().brightness(), Brightness::dark);
+        const QColor dark = linkOn();
+        QVERIFY2(color::contrastRatio(dark, root.theme.current().scheme.surface) >= 4.5,
+                 qPrintable(dark.name()));
+        QVERIFY(dark != root.theme.current().scheme.onSurface);
+        root.appearance.setBrightness(Brightness::light);
+        QCOMPARE(linkOn(), QColor::fromRgba(AppThemeData::fixedLinkColor));
     }
 
     void longNotesScrollInsideAtMost86High()

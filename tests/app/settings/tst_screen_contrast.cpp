@@ -1,7 +1,7 @@
 // Contrast of the text the screens draw, on the surfaces it sits on, for every palette seed in
 // light and dark. Pairs whose colours the theme chooses must reach 4.5:1 (3:1 for icons and
-// marks). Pairs the theme takes as given (on-primary on the accent, the preview's link colour,
-// the fixed opacities) are measured and printed, never asserted: see tests/README.md.
+// marks). Pairs the theme takes as given (on-primary on the accent, the fixed opacities) are measured and
+// printed, never asserted: see tests/README.md.
 //
 // Text colours of styled widgets are read back from the generated style sheet, so a change to
 // a rule there is measured as drawn; painted widgets mirror their paint code (file named).
@@ -192,9 +192,11 @@ std::vector<Pair> screenPairs(const AppThemeData &t)
         Kind::text);
     add(QStringLiteral("editor quote"), s.onSurfaceVariant, s.surface, Kind::text);
     add(QStringLiteral("editor link"), s.accentText, s.surface, Kind::text);
+    // The preview's links (rich_notes_preview.cpp).
+    add(QStringLiteral("preview link"), t.previewLinkColor(), s.surface, Kind::text);
 
     // Fixed: the filled button's label on the seed, plain, hovered and pressed; the focus
-    // sheet's running label; the preview's link colour and its code blocks (4.5 %).
+    // sheet's running label; the preview's code blocks (4.5 %).
     add(QStringLiteral("filled button"), filledText, filledFill, Kind::fixed);
     add(QStringLiteral("filled button hovered"), filledText,
         cssRuleColor(css, QStringLiteral("QPushButton[buttonStyle=\"filled\"]:hover"), "background-color"),
@@ -203,7 +205,6 @@ std::vector<Pair> screenPairs(const AppThemeData &t)
         cssRuleColor(css, QStringLiteral("QPushButton[buttonStyle=\"filled\"]:pressed"), "background-color"),
         Kind::fixed);
     add(QStringLiteral("on-primary on primary"), s.onPrimary, s.primary, Kind::fixed);
-    add(QStringLiteral("preview link"), QColor::fromRgba(0xFF174EA6), s.surface, Kind::fixed);
     add(QStringLiteral("preview code block"), s.onSurface, over(withAlpha(s.onSurface, 0.045), s.surface),
         Kind::fixedOpacity);
     return pairs;
