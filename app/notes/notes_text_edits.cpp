@@ -495,6 +495,8 @@ void insertPlainText(QTextCursor &cursor, const QString &text)
     for (qsizetype i = 0; i < lines.size(); ++i) {
         if (!lines[i].isEmpty())
             insertRun(cursor, NotesRun{lines[i], std::nullopt, attributes});
+        // Each line takes the direction and alignment it would get typed.
+        applyLineDirection(cursor);
         if (i + 1 < lines.size())
             cursor.insertBlock(lineFormat(continued(lineAttributesOf(cursor.block()))),
                                inlineFormat(attributes));

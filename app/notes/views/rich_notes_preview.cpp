@@ -4,7 +4,6 @@
 
 #include <QCursor>
 #include <QDesktopServices>
-#include <QImage>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
@@ -17,6 +16,7 @@
 #include <cmath>
 
 #include "notes/link_address.h"
+#include "notes/views/inert_document.h"
 #include "settings/theme_provider.h"
 #include "ui/style.h"
 
@@ -30,16 +30,6 @@ constexpr int codePadding = 4;
 constexpr auto markdownFeatures = QTextDocument::MarkdownFeatures(QTextDocument::MarkdownDialectGitHub &
                                                                   ~QTextDocument::MarkdownFeatures(0x4000)) |
                                   QTextDocument::MarkdownNoHTML;
-
-// Notes are typed text, and an image in them names anything at all: a device, a named pipe,
-// a huge file, a server. The preview reads none of them, not even as a fallback.
-class InertDocument final : public QTextDocument {
-public:
-    using QTextDocument::QTextDocument;
-
-protected:
-    QVariant loadResource(int, const QUrl &) override { return QImage(); }
-};
 
 // Every image becomes its alt text, so nothing is left for the layout to fetch.
 void replaceImages(QTextDocument &document)

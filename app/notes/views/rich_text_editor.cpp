@@ -17,6 +17,7 @@
 #include "notes/notes_attributes.h"
 #include "notes/notes_json.h"
 #include "notes/notes_text_document.h"
+#include "notes/views/inert_document.h"
 #include "notes/views/notes_highlighter.h"
 #include "notes/views/notes_text_objects.h"
 #include "quorvel/toolkit/plugins.h"
@@ -87,6 +88,17 @@ QString plainText(const NotesDocument &document)
         lines.append(text);
     }
     return lines.join(QLatin1Char('\n'));
+}
+
+// What a browser or a mail program puts on the clipboard as HTML only, as plain text; the
+// markup's images and style sheets are not read.
+QString textOfHtml(const QString &html)
+{
+    InertDocument document;
+    document.setHtml(html);
+    QString text = document.toPlainText();
+    text.remove(QChar::ObjectReplacementCharacter);
+    return text;
 }
 
 } // namespace
@@ -367,7 +379,7 @@ void RichTextEditor::paintEvent(QPaintEvent *event)
 
 bool RichTextEditor::canInsertFromMimeData(const QMimeData *source) const
 {
-    return source->hasFormat(QLatin1String(notesMimeType)) || source->hasText();
+    return source->hasFormat(QLatin1String(notesMimeType)) || source->hasText() || source->hasHtml();
 }
 
 void RichTextEditor::insertFromMimeData(const QMimeData *source)
@@ -375,7 +387,7 @@ void RichTextEditor::insertFromMimeData(const QMimeData *source)
     std::optional<NotesDocument> notes;
     if (source->hasFormat(QLatin1String(notesMimeType)))
         notes = fromRichJson(QString::fromUtf8(source->data(QLatin1String(notesMimeType))));
-    const QString text = source->text();
+    const QString text = source->hasText() ? source->text() : textOfHtml(source->html());
     edit([&notes, &text](QTextCursor &cursor) {
         if (notes)
             insertNotesFragment(cursor, *notes);

@@ -3,6 +3,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMimeData>
 #include <QPointer>
 #include <QPushButton>
 #include <QRandomGenerator>
@@ -16,6 +17,7 @@
 #include <memory>
 #include <optional>
 
+#include "hostile_text.h"
 #include "notes/notes_json.h"
 #include "notes/notes_markdown.h"
 #include "notes/rich_notes.h"
@@ -570,6 +572,78 @@ private Q_SLOTS:
         f.editor->paste();
         QCOMPARE(f.editor->notesDocument(),
                  document({line({run("boldboldx", {flag("b")})}), line({run("y", {flag("b")})})}));
+    }
+
+    // Pasted lines take the direction and alignment typed ones get.
+    void pastedLinesAlignLikeTyped_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QList<int>>("rightToLeft");
+        QTest::newRow("Hebrew") << QStringLiteral("שלום עולם") << QList<int>{0};
+        QTest::newRow("Arabic, then Latin") << QStringLiteral("مرحبا\nhello") << QList<int>{0, 1};
+        QTest::newRow("Latin, then Hebrew") << QStringLiteral("hello\nשלום") << QList<int>{1};
+        QTest::newRow("Latin first in the line") << QStringLiteral("abc שלום") << QList<int>{};
+        QTest::newRow("digits, then Arabic") << QStringLiteral("42 مرحبا") << QList<int>{0};
+        QTest::newRow("blank line between") << QStringLiteral("plan\n\nשלום") << QList<int>{2};
+    }
+    void pastedLinesAlignLikeTyped()
+    {
+        QFETCH(QString, text);
+        QFETCH(QList<int>, rightToLeft);
+        Fixture typed;
+        QTRY_VERIFY(typed.editor->hasFocus());
+        typed.type(text);
+        Fixture pasted;
+        QTRY_VERIFY(pasted.editor->hasFocus());
+        QApplication::clipboard()->setText(text);
+        pasted.editor->paste();
+        QCOMPARE(toRichJson(pasted.editor->notesDocument()), toRichJson(typed.editor->notesDocument()));
+        QList<int> shownRightToLeft;
+        for (QTextBlock block = pasted.editor->document()->begin(); block.isValid(); block = block.next()) {
+            if (block.blockFormat().layoutDirection() == Qt::RightToLeft) {
+                shownRightToLeft << block.blockNumber();
+                QVERIFY(block.blockFormat().alignment() & Qt::AlignRight);
+            }
+        }
+        QCOMPARE(shownRightToLeft, rightToLeft);
+    }
+
+    // A clipboard holding only HTML (as some browsers and mail programs leave it) pastes its
+    // text; nothing the markup names is read.
+    void htmlOnlyPastesItsText_data()
+    {
+        QTest::addColumn<QString>("html");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("formatted") << QStringLiteral("<p>Hello <b>world</b></p>")
+                                   << QStringLiteral("Hello world");
+        QTest::newRow("paragraphs") << QStringLiteral("<p>one</p><p>two</p>") << QStringLiteral("one\ntwo");
+        QTest::newRow("list") << QStringLiteral("<ul><li>milk</li><li>bread</li></ul>")
+                              << QStringLiteral("milk\nbread");
+        QTest::newRow("entities") << QStringLiteral("a &lt;b&gt; &amp; c") << QStringLiteral("a <b> & c");
+        QTest::newRow("image") << QStringLiteral("<img src=\"%pipe%\" alt=\"x\">text")
+                               << QStringLiteral("text");
+        QTest::newRow("style sheet") << QStringLiteral(
+                                            "<html><head><link rel=\"stylesheet\" href=\"%pipe%\"></head>"
+                                            "<body><p>styled</p></body></html>")
+                                     << QStringLiteral("styled");
+    }
+    void htmlOnlyPastesItsText()
+    {
+        QFETCH(QString, html);
+        QFETCH(QString, text);
+        testing::HostileText hostile;
+        QVERIFY(hostile.pipe.made);
+        html.replace(QStringLiteral("%pipe%"), hostile.folder.filePath(QStringLiteral("pipe")));
+        Fixture f;
+        QTRY_VERIFY(f.editor->hasFocus());
+        auto *data = new QMimeData;
+        data->setHtml(html);
+        QApplication::clipboard()->setMimeData(data);
+        QVERIFY(!QApplication::clipboard()->mimeData()->hasText());
+        QVERIFY(f.editor->canPaste());
+        f.editor->paste();
+        QCOMPARE(f.editor->document()->toPlainText(), text);
+        QVERIFY2(!hostile.pipe.read, "the paste read what the markup names");
     }
 
     // Random keys and toolbar presses, then a save: the saved JSON always reads back to the
