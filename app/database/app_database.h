@@ -32,7 +32,8 @@ struct DatabaseConnection {
 // `saved`, then replaced by the chosen copy unless `error` says why not (the old file is
 // then still in place). Either way the store is closed.
 struct RestoreOutcome {
-    BackupCopy saved;
+    BackupCopy saved;    // empty when the current file could not be opened
+    QString damagedKept; // then: where it was kept, beside the database
     bool replaced = false;
     QString error;
     QString warning; // replaced, but not everything after it succeeded

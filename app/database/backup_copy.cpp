@@ -400,6 +400,25 @@ void rotateBackups(const QString &folder, QDate today, const QString &written)
         remove(before[i].second);
 }
 
+QString keepDamagedFile(const QString &livePath, const QDateTime &at)
+{
+    if (!QFileInfo::exists(livePath))
+        return {};
+    const QDir folder = QFileInfo(livePath).dir();
+    const QString time = at.toString(QStringLiteral("yyyy-MM-ddTHH-mm-ss"));
+    QString kept = folder.filePath(QStringLiteral("tasks-damaged-%1.sqlite").arg(time));
+    for (int n = 2; QFileInfo(kept).exists() || QFileInfo(kept).isSymLink(); ++n)
+        kept = folder.filePath(QStringLiteral("tasks-damaged-%1-%2.sqlite").arg(time).arg(n));
+    // A second name keeps every byte, the damaged ones too, at no cost.
+    if (::link(QFile::encodeName(livePath).constData(), QFile::encodeName(kept).constData()) == 0)
+        return kept;
+    if (!QFile::copy(livePath, kept))
+        failWith(QStringLiteral("The damaged database %1 could not be kept as %2").arg(livePath, kept),
+                 livePath);
+    syncPath(kept, false);
+    return kept;
+}
+
 QString replaceWithCopy(const BackupCopy &copy, const QString &livePath)
 {
     const QString temporary = livePath + QStringLiteral(".restoring");

@@ -68,6 +68,11 @@ std::optional<BackupCopy> newestNotAfter(const QList<BackupCopy> &copies, QDate 
 // the before-restore copies but the three newest; never `written`, the copy just made.
 void rotateBackups(const QString &folder, QDate today, const QString &written);
 
+// Keeps the file at livePath, which did not open, as "tasks-damaged-<time>.sqlite" beside it
+// (a second name for the same file, or a copy), and returns that path; empty when there is
+// no file. Throws DatabaseError when it cannot be kept.
+QString keepDamagedFile(const QString &livePath, const QDateTime &at);
+
 // Replaces the file at livePath with a byte copy of the verified copy: written beside it,
 // checked against the copy's checksum, synced, renamed over the live file, folder synced.
 // Throws DatabaseError; the live file is then untouched. Once the copy has taken the live

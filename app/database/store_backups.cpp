@@ -41,7 +41,8 @@ BackupCopy backUpNow(StoreSession &session)
 
 QList<BackupCopy> listBackups(StoreSession &session)
 {
-    session.db();
+    // Not the live file: the copies are what a damaged one is restored from.
+    session.resolvePath();
     return backups::listBackups(session.backupFolder());
 }
 
@@ -57,9 +58,32 @@ RestoreOutcome restoreBackup(StoreSession &session, const QString &copyPath)
     };
     BackupCopy chosen;
     RestoreOutcome outcome;
+    SqliteDatabase *live = nullptr;
     try {
-        // Opening takes the file's lock: with another Quorvel on it, nothing goes further.
-        SqliteDatabase &db = session.db();
+        live = &session.db();
+    } catch (const DatabaseError &) {
+        // Damaged, or failing the opening checks: the case backups exist for.
+    }
+    if (!live) {
+        try {
+            chosen = backups::verifyBackup(copyPath);
+            const QDateTime now = session.now();
+            // The lock is taken first: with another Quorvel on the file, nothing goes further.
+            session.replaceUnopenedFile([&chosen, &outcome, now](const QString &path) {
+                outcome.damagedKept = backups::keepDamagedFile(path, now);
+                outcome.warning = backups::replaceWithCopy(chosen, path);
+            });
+        } catch (const DatabaseError &error) {
+            throw DatabaseError(refused(error.message()), error.sqliteCode(), error.filePath());
+        }
+        outcome.replaced = true;
+        if (!outcome.warning.isEmpty())
+            qCWarning(lcStore).noquote() << outcome.warning;
+        return outcome;
+    }
+    try {
+        // Opening took the file's lock: with another Quorvel on it, nothing went further.
+        SqliteDatabase &db = *live;
         chosen = backups::verifyBackup(copyPath);
         outcome.saved =
             backups::writeBackup(db, session.backupFolder(),

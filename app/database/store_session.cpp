@@ -77,6 +77,32 @@ void StoreSession::replaceFileAndClose(const std::function<void(const QString &)
     m_state = State::Closed;
 }
 
+void StoreSession::resolvePath()
+{
+    if (!filePath().isEmpty())
+        return;
+    const QString path = resolveDatabasePath(m_connection);
+    QMutexLocker locker(&m_pathMutex);
+    m_path = path;
+}
+
+void StoreSession::replaceUnopenedFile(const std::function<void(const QString &)> &replace)
+{
+    m_snapshot.invalidate();
+    m_snapshot.releaseUnused();
+    m_db.reset();
+    resolvePath();
+    m_lock.acquire(filePath());
+    try {
+        replace(filePath());
+    } catch (...) {
+        m_lock.release();
+        throw;
+    }
+    m_lock.release();
+    m_state = State::Closed;
+}
+
 QString StoreSession::backupFolder() const
 {
     if (!m_connection.backupFolder.isEmpty())

@@ -30,6 +30,13 @@ public:
     // leaves the store closed, whatever replace does.
     void replaceFileAndClose(const std::function<void(const QString &)> &replace);
 
+    // For a file that did not open (damaged, or failing the opening checks): takes the lock,
+    // runs replace(filePath()), then leaves the store closed. Throws when the path is
+    // unknown or another process holds the lock; replace is then not run.
+    void replaceUnopenedFile(const std::function<void(const QString &)> &replace);
+    // Looks the file's path up without opening it (so the backups folder is known).
+    void resolvePath();
+
     // The folder of the backups: the connection's, else "backups" beside the database file.
     // Known once the file has been looked up.
     QString backupFolder() const;

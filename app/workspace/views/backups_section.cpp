@@ -134,18 +134,23 @@ QCoro::Task<> BackupsSection::restore()
         co_return;
     setBusy(true);
     QList<BackupCopy> copies;
-    BackupFigures current;
+    std::optional<BackupFigures> current;
     try {
         copies = co_await m_workspace->listBackups();
-        if (!self || !m_workspace)
-            co_return;
-        current = co_await m_workspace->currentFigures();
     } catch (const std::exception &error) {
         if (!self)
             co_return;
         showStatus(QStringLiteral("The backups could not be read: ") + QString::fromUtf8(error.what()), true);
         setBusy(false);
         co_return;
+    }
+    if (!self || !m_workspace)
+        co_return;
+    try {
+        // A file that does not open is what a restore is for: its figures are then unknown.
+        const BackupFigures figures = co_await m_workspace->currentFigures();
+        current = figures;
+    } catch (const std::exception &) {
     }
     if (!self || !m_workspace)
         co_return;
@@ -166,8 +171,9 @@ QCoro::Task<> BackupsSection::restore()
         const QString warning = co_await m_workspace->restoreBackup(chosen->path);
         if (!self)
             co_return;
-        QString text = QStringLiteral("Restored the copy of %1. The file it replaced was saved as a backup.")
-                           .arg(backupDayText(*chosen));
+        QString text = QStringLiteral("Restored the copy of %1. ").arg(backupDayText(*chosen)) +
+                       (current ? QStringLiteral("The file it replaced was saved as a backup.")
+                                : QStringLiteral("The damaged file was kept beside it."));
         if (!warning.isEmpty())
             text += QLatin1Char(' ') + warning;
         showStatus(text, !warning.isEmpty());

@@ -63,7 +63,7 @@ QString backupSizeText(qint64 bytes)
     return QLocale(QLocale::English).formattedDataSize(bytes, 1, QLocale::DataSizeTraditionalFormat);
 }
 
-RestoreDialog::RestoreDialog(QList<BackupCopy> copies, BackupFigures current,
+RestoreDialog::RestoreDialog(QList<BackupCopy> copies, std::optional<BackupFigures> current,
                              std::shared_ptr<std::optional<BackupCopy>> answer, QWidget *parent)
     : QDialog(parent)
     , m_copies(std::move(copies))
@@ -79,7 +79,9 @@ RestoreDialog::RestoreDialog(QList<BackupCopy> copies, BackupFigures current,
     auto *title = label(QStringLiteral("Restore a backup"), TextStyleId::titleLarge, this);
     setTextWeight(title, TextWeight::semibold);
     column->addWidget(title);
-    auto *explain = label(QStringLiteral("The current file is saved as a backup of its own first."),
+    auto *explain = label(current ? QStringLiteral("The current file is saved as a backup of its own first.")
+                                  : QStringLiteral("The current file cannot be opened. It is kept beside it, "
+                                                   "as it is, under a name starting with tasks-damaged."),
                           TextStyleId::bodyMedium, this);
     explain->setWordWrap(true);
     setTextRole(explain, TextRole::secondary);
@@ -120,7 +122,9 @@ RestoreDialog::RestoreDialog(QList<BackupCopy> copies, BackupFigures current,
         setTextWeight(heading, TextWeight::semibold);
     grid->addWidget(copyHeading, 0, 1, Qt::AlignRight);
     grid->addWidget(currentHeading, 0, 2, Qt::AlignRight);
-    const QStringList currentTexts = figureTexts(current);
+    const QStringList currentTexts =
+        current ? figureTexts(*current)
+                : QStringList(qsizetype(std::size(figureRows)), QStringLiteral("Unreadable"));
     int row = 1;
     for (const FigureRow &figure : figureRows) {
         auto *name = label(figure.label, TextStyleId::bodyMedium, preview);
@@ -199,7 +203,7 @@ void RestoreDialog::keyPressEvent(QKeyEvent *event)
 }
 
 QCoro::Task<std::optional<BackupCopy>> askBackupToRestore(QWidget *parent, QList<BackupCopy> copies,
-                                                          BackupFigures current)
+                                                          std::optional<BackupFigures> current)
 {
     auto answer = std::make_shared<std::optional<BackupCopy>>();
     auto *dialog = new RestoreDialog(std::move(copies), std::move(current), answer, parent);

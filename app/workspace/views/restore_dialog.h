@@ -22,8 +22,9 @@ namespace quorvel {
 class RestoreDialog final : public QDialog {
     Q_OBJECT
 public:
+    // `current` is empty when the current file cannot be opened.
     // `answer` receives the chosen copy when "Restore" is pressed; it stays empty otherwise.
-    RestoreDialog(QList<BackupCopy> copies, BackupFigures current,
+    RestoreDialog(QList<BackupCopy> copies, std::optional<BackupFigures> current,
                   std::shared_ptr<std::optional<BackupCopy>> answer, QWidget *parent);
 
     QTreeWidget *list() const { return m_list; }
@@ -48,7 +49,7 @@ private:
 
 // Shows the dialog window-modal over `parent` and yields the copy to restore, or none.
 QCoro::Task<std::optional<BackupCopy>> askBackupToRestore(QWidget *parent, QList<BackupCopy> copies,
-                                                          BackupFigures current);
+                                                          std::optional<BackupFigures> current);
 
 // How the page and the dialog write a copy's day and size.
 QString backupDayText(const BackupCopy &copy);

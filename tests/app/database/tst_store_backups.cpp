@@ -524,6 +524,53 @@ private Q_SLOTS:
         QCOMPARE(await(f.store->getAllTasks()), before);
     }
 
+    // The live file fails the opening checks: the copies are still listed, and the restore
+    // keeps the damaged file beside the database before the swap.
+    void restoreOverADamagedFile_data()
+    {
+        QTest::addColumn<QString>("damage");
+        QTest::newRow("not a database") << "garbage";
+        QTest::newRow("header cut short") << "short";
+        QTest::newRow("b-tree pages overwritten") << "btree";
+    }
+
+    void restoreOverADamagedFile()
+    {
+        QFETCH(QString, damage);
+        StoreFixture f;
+        addRows(*f.store, QStringLiteral("a"), QStringLiteral("2025-03-04"), 30);
+        const BackupCopy chosen = await(f.store->backUpNow());
+        f.store.reset();
+        QByteArray bytes = fileBytes(f.path());
+        if (damage == QLatin1String("garbage")) {
+            bytes.fill('x');
+        } else if (damage == QLatin1String("short")) {
+            bytes.truncate(40);
+        } else {
+            const int pageSize = (uchar(bytes[16]) << 8) | uchar(bytes[17]);
+            for (qsizetype i = pageSize; i < bytes.size(); ++i)
+                bytes[i] = char(0xa5);
+        }
+        writeBytes(f.path(), bytes);
+        f.clock->set(QDateTime(QDate(2025, 3, 5), QTime(8, 15, 0)));
+        f.reopen();
+        QVERIFY(!failureOf(f.store->getAllTasks()).isEmpty());
+
+        const QList<BackupCopy> offered = await(f.store->listBackups());
+        QCOMPARE(offered.size(), 1);
+        QCOMPARE(offered.first().fileName, chosen.fileName);
+        const RestoreOutcome outcome = await(f.store->restoreBackup(chosen.path));
+        QVERIFY2(outcome.replaced, qPrintable(outcome.error));
+        const QString kept =
+            QDir(f.dir.path()).filePath(QStringLiteral("tasks-damaged-2025-03-05T08-15-00.sqlite"));
+        QCOMPARE(outcome.damagedKept, kept);
+        QCOMPARE(fileBytes(kept), bytes);
+        QCOMPARE(fileBytes(f.path()), fileBytes(chosen.path));
+        f.reopen();
+        QCOMPARE(await(f.store->getAllTasks()).size(), 30);
+        QCOMPARE(fileBytes(kept), bytes);
+    }
+
     // The files of a verified copy change before the swap: what would be installed is not
     // what was verified, so nothing is.
     void swapInstallsWhatWasVerified_data()
