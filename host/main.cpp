@@ -18,7 +18,10 @@ Q_LOGGING_CATEGORY(lcHost, "quorvel.host")
 
 int main(int argc, char *argv[])
 {
+#if !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__)
+    // Sanitizer builds keep their own reports, which say more.
     installCrashReport();
+#endif
     QApplication app(argc, argv);
     QApplication::setOrganizationName(QStringLiteral("Quorvel"));
     QApplication::setApplicationName(QStringLiteral("Quorvel"));

@@ -9,15 +9,26 @@
 
 namespace quorvel::host {
 
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
-
-void installCrashReport() {}
-
-#else
-
 namespace {
 
 constexpr int fatalSignals[] = {SIGSEGV, SIGBUS, SIGILL, SIGFPE, SIGABRT};
+
+// strsignal() may allocate and read the locale: neither is safe in a signal handler.
+struct SignalName {
+    int signal;
+    const char *name;
+};
+constexpr SignalName signalNames[] = {
+    {SIGSEGV, "SIGSEGV (invalid memory access)"},
+    {SIGBUS, "SIGBUS (bus error)"},
+    {SIGILL, "SIGILL (illegal instruction)"},
+    {SIGFPE, "SIGFPE (arithmetic error)"},
+    {SIGABRT, "SIGABRT (aborted)"},
+};
+
+// A stack overflow leaves no stack to report it on: the handler runs on this one.
+constexpr size_t alternateStackSize = 64 * 1024;
+alignas(16) char alternateStack[alternateStackSize];
 
 void writeText(const char *text)
 {
@@ -28,8 +39,13 @@ void writeText(const char *text)
 
 void report(int signal)
 {
+    const char *name = "an unknown signal";
+    for (const SignalName &entry : signalNames) {
+        if (entry.signal == signal)
+            name = entry.name;
+    }
     writeText("Quorvel stopped on signal ");
-    writeText(strsignal(signal));
+    writeText(name);
     writeText("; backtrace:\n");
     void *frames[64];
     const int count = backtrace(frames, int(std::size(frames)));
@@ -47,14 +63,16 @@ void installCrashReport()
     // would not survive.
     void *warm[1];
     backtrace(warm, 1);
+    stack_t stack{};
+    stack.ss_sp = alternateStack;
+    stack.ss_size = sizeof alternateStack;
+    const bool ownStack = sigaltstack(&stack, nullptr) == 0;
     struct sigaction action {};
     action.sa_handler = report;
     sigemptyset(&action.sa_mask);
-    action.sa_flags = SA_RESETHAND;
+    action.sa_flags = SA_RESETHAND | (ownStack ? SA_ONSTACK : 0);
     for (int signal : fatalSignals)
         sigaction(signal, &action, nullptr);
 }
-
-#endif
 
 } // namespace quorvel::host
