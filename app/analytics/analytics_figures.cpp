@@ -2,6 +2,8 @@
 
 #include "analytics/analytics_dates.h"
 
+#include <limits>
+
 namespace quorvel::analytics {
 
 int AnalyticsFigures::countFor(QDate day) const
@@ -54,7 +56,10 @@ AnalyticsFigures computeFigures(const TaskList &tasks, const QList<FocusSession>
         const int day = dateKeyNumber(session.date);
         if (day == 0 || day < fromNumber || day > toNumber)
             continue;
-        figures.totalFocusSeconds += session.seconds;
+        // Seconds come from the file as stored: a crafted value must not overflow the sum.
+        if (__builtin_add_overflow(figures.totalFocusSeconds, session.seconds, &figures.totalFocusSeconds))
+            figures.totalFocusSeconds =
+                session.seconds > 0 ? std::numeric_limits<qint64>::max() : std::numeric_limits<qint64>::min();
         ++figures.sessionCount;
     }
     if (figures.sessionCount > 0)

@@ -72,8 +72,11 @@ PendingRequest requestFromJson(const QJsonObject &o, const QDateTime &loadedAt)
     PendingRequest pending{r, loadedAt, {}};
     // Written by an older build without them: pending from now on, never delivered, so no
     // delivery is made up for a day it may not have been pending on.
+    // A number outside the calendar Quorvel can have written (a crafted file) is refused like
+    // a missing one: converting it to a count of milliseconds would be undefined.
     const QJsonValue since = o.value(QLatin1String("pendingSince"));
-    if (since.isDouble())
+    constexpr double latestMs = 253402300800000.0; // 10000-01-01
+    if (since.isDouble() && since.toDouble() >= 0 && since.toDouble() < latestMs)
         pending.since = QDateTime::fromMSecsSinceEpoch(qint64(since.toDouble()));
     pending.lastDelivered =
         QDate::fromString(o.value(QLatin1String("lastDelivered")).toString(), Qt::ISODate);

@@ -265,6 +265,37 @@ private Q_SLOTS:
         QCOMPARE(makeCenter()->state().authorization, AuthorizationStatus::authorized);
     }
 
+    // A crafted "pendingSince" is refused like a missing one (pending from the load on),
+    // never turned into a time by an undefined conversion.
+    void craftedSinceIsRefused_data()
+    {
+        QTest::addColumn<QByteArray>("since");
+        QTest::addColumn<QDateTime>("expected"); // invalid: the time of loading
+        QTest::newRow("a plain time")
+            << QByteArray("1715752800000") << QDateTime::fromMSecsSinceEpoch(1715752800000);
+        QTest::newRow("far beyond any count of milliseconds") << QByteArray("1e300") << QDateTime();
+        QTest::newRow("just beyond a 64-bit count") << QByteArray("9.3e18") << QDateTime();
+        QTest::newRow("far before the epoch") << QByteArray("-1e300") << QDateTime();
+        QTest::newRow("after the year 9999") << QByteArray("3e14") << QDateTime();
+    }
+    void craftedSinceIsRefused()
+    {
+        QFETCH(QByteArray, since);
+        QFETCH(QDateTime, expected);
+        QVERIFY(QDir().mkpath(QFileInfo(dataFile()).absolutePath()));
+        {
+            QFile f(dataFile());
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(
+                R"({"version": 1, "authorization": "authorized", "pending": [{"identifier": "quorvel-morning", )"
+                R"("title": "2 tasks planned today", "hour": 9, "minute": 0, "pendingSince": )" +
+                since + "}]}");
+        }
+        auto center = makeCenter();
+        QCOMPARE(center->state().pending.size(), 1);
+        QCOMPARE(center->state().pending[0].since, expected.isValid() ? expected : m_clock->now());
+    }
+
     void morningFiresDailyAcrossSleep()
     {
         auto center = makeCenter();

@@ -183,6 +183,17 @@ private Q_SLOTS:
                                    session(QStringLiteral("2025-01-01"), 3659),
                                    session(QStringLiteral("2025-01-01"), 60)}
             << QStringList{"2h 1m", "total focus", "3", "sessions", "40m", "average"};
+        // Values crafted in the file: the sum stops at the largest (or smallest) it can hold.
+        const qint64 most = std::numeric_limits<qint64>::max();
+        QTest::newRow("seconds past the largest sum")
+            << QList<FocusSession>{session(QStringLiteral("2025-01-01"), most),
+                                   session(QStringLiteral("2025-01-02"), 1500)}
+            << QStringList{"2562047788015215h 30m", "total focus", "2", "sessions",
+                           "1281023894007607h 45m", "average"};
+        QTest::newRow("seconds past the smallest sum")
+            << QList<FocusSession>{session(QStringLiteral("2025-01-01"), std::numeric_limits<qint64>::min()),
+                                   session(QStringLiteral("2025-01-02"), -1)}
+            << QStringList{"0m", "total focus", "2", "sessions", "0m", "average"};
     }
 
     void focusMetrics()
