@@ -13,6 +13,8 @@
 #include "settings/settings_provider.h"
 #include "settings/theme_provider.h"
 #include "support/support_mail.h"
+#include "support/views/support_address_dialog.h"
+#include "ui/await_dialog.h"
 #include "ui/page_header.h"
 #include "ui/page_host.h"
 #include "ui/panel.h"
@@ -178,7 +180,17 @@ QCoro::Task<> SupportScreen::loadVersion()
 
 QCoro::Task<> SupportScreen::sendEmail()
 {
-    return sendSupportEmail(m_version, m_urls, supportAddress(), platformName());
+    QPointer<SupportScreen> self(this);
+    bool launched = true;
+    try {
+        co_await sendSupportEmail(m_version, m_urls, supportAddress(), platformName());
+    } catch (const MailLaunchError &) {
+        launched = false;
+    }
+    // Without a mail program the person still needs the address, and a way to take it.
+    if (launched || !self)
+        co_return;
+    co_await awaitDialog(new SupportAddressDialog(supportAddress(), this));
 }
 
 void SupportScreen::rescale()

@@ -1,8 +1,11 @@
 #include <QAbstractButton>
 #include <QAccessible>
 #include <QApplication>
+#include <QClipboard>
+#include <QDialog>
 #include <QLabel>
 #include <QPointer>
+#include <QPushButton>
 #include <QTest>
 
 #include "../services/fake_host.h"
@@ -192,13 +195,22 @@ private Q_SLOTS:
                     .contains(QStringLiteral("App%20Version%3A%20Quorvel%20v1.4.0")));
     }
 
-    // Without a mail handler the page looks exactly as before; the failure is reported.
+    // Without a mail program (none at all, or one that fails to start) the person is shown
+    // the address, selectable, with a button that copies it; the page itself stays as it was.
+    void noMailHandler_data()
+    {
+        QTest::addColumn<bool>("handlerPresent");
+        QTest::newRow("no mail program") << false;
+        QTest::newRow("the mail program fails to open") << true;
+    }
     void noMailHandler()
     {
+        QFETCH(bool, handlerPresent);
         Fixture f;
         FakeHost host(f.messenger, AppVersion::channelName);
         host.answer(QStringLiteral("getVersionInfo"), QStringLiteral("Quorvel v1.4.0"));
-        f.opener->handlerPresent = false;
+        f.opener->handlerPresent = handlerPresent;
+        f.opener->opens = false;
         f.open();
         QTRY_COMPARE(f.screen->versionText(), QStringLiteral("Quorvel v1.4.0"));
         // The pointer away from the panel, where earlier clicks may have left it.
@@ -207,13 +219,35 @@ private Q_SLOTS:
         const QImage before = f.root.widget.grab().toImage();
 
         testing::AsyncReport report;
+        QGuiApplication::clipboard()->setText(QStringLiteral("something else"));
         f.contact()->click();
-        QTRY_COMPARE(testing::AsyncReport::lines.size(), 1);
-        QVERIFY2(testing::AsyncReport::lines.first().contains(QStringLiteral("Could not launch email")),
-                 qPrintable(testing::AsyncReport::lines.first()));
-        testing::AsyncReport::lines.clear();
+        QDialog *dialog = nullptr;
+        QTRY_VERIFY((dialog = f.screen->findChild<QDialog *>(QStringLiteral("supportAddressDialog"))));
+        QTRY_VERIFY(dialog->isVisible());
+        auto *address = dialog->findChild<QLabel *>(QStringLiteral("supportAddress"));
+        QVERIFY(address);
+        QCOMPARE(address->text(), supportAddress());
+        QCOMPARE(address->textFormat(), Qt::PlainText);
+        QVERIFY(address->textInteractionFlags() & Qt::TextSelectableByMouse);
+        QVERIFY(address->textInteractionFlags() & Qt::TextSelectableByKeyboard);
+        auto *copy = dialog->findChild<QPushButton *>(QStringLiteral("copyAddressButton"));
+        QVERIFY(copy);
+        QCOMPARE(copy->text(), QStringLiteral("Copy address"));
+        QTest::mouseClick(copy, Qt::LeftButton);
+        QCOMPARE(QGuiApplication::clipboard()->text(), supportAddress());
+        for (QWidget *control : dialog->findChildren<QWidget *>()) {
+            if (control->focusPolicy() & Qt::TabFocus)
+                QVERIFY(!QAccessible::queryAccessibleInterface(control)->text(QAccessible::Name).isEmpty());
+        }
+        QPointer<QDialog> shown(dialog);
+        QTest::mouseClick(dialog->findChild<QPushButton *>(QStringLiteral("closeButton")), Qt::LeftButton);
+        QTRY_VERIFY(!shown);
+
+        // Handled: nothing escapes to the report of uncaught failures.
+        testing::flushPostedEvents();
+        QVERIFY2(testing::AsyncReport::lines.isEmpty(), qPrintable(testing::AsyncReport::lines.join(u'\n')));
         QCOMPARE(f.opener->asked.size(), 1);
-        QVERIFY(f.opener->opened.isEmpty());
+        QCOMPARE(f.opener->opened.size(), handlerPresent ? 1 : 0);
         QCOMPARE(f.root.widget.grab().toImage(), before);
         QVERIFY(f.pages.pushed.isEmpty() && f.pages.closed.isEmpty());
     }
