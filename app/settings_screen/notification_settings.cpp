@@ -20,6 +20,8 @@ QCoro::Task<> NotificationSettings::refreshNotifications()
         co_return;
     m_permission = permission;
     m_notificationsEnabled = enabled;
+    // Neither granted nor refused after asking: nobody answered the request.
+    m_noService = m_requestUnanswered && permission == NotificationPermission::notDetermined;
     Q_EMIT changed();
 }
 
@@ -27,6 +29,8 @@ QCoro::Task<> NotificationSettings::toggleNotifications(bool value)
 {
     QPointer<NotificationSettings> self(this);
     NotificationService *service = &m_service;
+    bool granted = true;
+    m_requestUnanswered = false;
     if (!value) {
         // Also takes away the scheduled morning summary.
         co_await service->setEnabled(false);
@@ -35,12 +39,13 @@ QCoro::Task<> NotificationSettings::toggleNotifications(bool value)
         co_await service->openSystemSettings();
     } else if (m_permission == NotificationPermission::notDetermined) {
         // Switches the app's setting on when the system grants it.
-        co_await service->requestPermission();
+        granted = co_await service->requestPermission();
     } else {
         co_await service->setEnabled(true);
     }
     if (!self)
         co_return;
+    self->m_requestUnanswered = !granted;
     co_await self->refreshNotifications();
 }
 

@@ -23,6 +23,9 @@ public:
     bool isBlocked() const { return m_permission == NotificationPermission::denied; }
     // What the switch shows: on while the app's switch is on and the system allows it.
     bool switchOn() const { return m_notificationsEnabled && !isBlocked(); }
+    // The last request to turn notifications on found nobody to ask: the system neither
+    // granted nor refused them, so no notification service is running.
+    bool noService() const { return m_noService; }
 
     QCoro::Task<> refreshNotifications();
     // Applies a turn of the switch, then reads both values again.
@@ -36,6 +39,8 @@ private:
     NotificationService &m_service;
     NotificationPermission m_permission = NotificationPermission::notDetermined;
     bool m_notificationsEnabled = true;
+    bool m_noService = false;
+    bool m_requestUnanswered = false;
 };
 
 } // namespace quorvel

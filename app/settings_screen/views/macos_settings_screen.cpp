@@ -34,6 +34,7 @@ constexpr int rowIconSize = 20;
 constexpr int checkSize = 18;
 const QString blockedText = QStringLiteral("Blocked in system settings");
 const QString allowedText = QStringLiteral("Focus completion and morning summary");
+const QString noServiceText = QStringLiteral("No notification service is running");
 
 QLabel *textLabel(const QString &text, TextStyleId style, QWidget *parent)
 {
@@ -272,7 +273,7 @@ void MacosSettingsScreen::showNotifications()
 {
     m_switch->showChecked(m_notifications->switchOn());
     const bool blocked = m_notifications->isBlocked();
-    m_subtitle->setText(blocked ? blockedText : allowedText);
+    m_subtitle->setText(blocked ? blockedText : m_notifications->noService() ? noServiceText : allowedText);
     m_switch->setAccessibleDescription(m_subtitle->text());
     m_openSystemSettings->setVisible(blocked);
 }

@@ -266,21 +266,26 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("calls"); // after the first "status"
         QTest::addColumn<bool>("storedAfter");
         QTest::addColumn<bool>("switchAfter");
+        QTest::addColumn<QString>("subtitleAfter");
         const QString status = QStringLiteral("status");
+        const QString allowed = QStringLiteral("Focus completion and morning summary");
         QTest::newRow("denied: opens the system settings, stays off")
-            << "denied" << true << QVariant() << QStringList{"openSettings", status} << true << false;
+            << "denied" << true << QVariant() << QStringList{"openSettings", status} << true << false
+            << "Blocked in system settings";
         QTest::newRow("notDetermined, off: stored off, summary cancelled")
-            << "notDetermined" << true << QVariant() << QStringList{"cancelMorning", status} << false
-            << false;
+            << "notDetermined" << true << QVariant() << QStringList{"cancelMorning", status} << false << false
+            << allowed;
         QTest::newRow("notDetermined, on: asks the system, granted")
-            << "notDetermined" << false << QVariant(true) << QStringList{"request", status} << true << true;
-        QTest::newRow("notDetermined, on: asks the system, refused")
-            << "notDetermined" << false << QVariant(false) << QStringList{"request", status} << false
-            << false;
-        QTest::newRow("authorized, off")
-            << "authorized" << true << QVariant() << QStringList{"cancelMorning", status} << false << false;
+            << "notDetermined" << false << QVariant(true) << QStringList{"request", status} << true << true
+            << allowed;
+        // Neither granted nor refused afterwards: no service answered, and the row says so.
+        QTest::newRow("notDetermined, on: nobody answers the request")
+            << "notDetermined" << false << QVariant(false) << QStringList{"request", status} << false << false
+            << "No notification service is running";
+        QTest::newRow("authorized, off") << "authorized" << true << QVariant()
+                                         << QStringList{"cancelMorning", status} << false << false << allowed;
         QTest::newRow("authorized, on: no prompt")
-            << "authorized" << false << QVariant() << QStringList{status} << true << true;
+            << "authorized" << false << QVariant() << QStringList{status} << true << true << allowed;
     }
     void turningTheSwitch()
     {
@@ -290,6 +295,7 @@ private Q_SLOTS:
         QFETCH(QStringList, calls);
         QFETCH(bool, storedAfter);
         QFETCH(bool, switchAfter);
+        QFETCH(QString, subtitleAfter);
         Fixture f;
         f.hold(permission, enabled);
         f.host.answer(QStringLiteral("openSettings"), QVariant());
@@ -306,6 +312,8 @@ private Q_SLOTS:
         QCOMPARE(f.toggle()->isChecked(), switchAfter);
         QCOMPARE(f.root.preferences.boolValue(PreferenceKeys::notificationsEnabled),
                  std::optional<bool>(storedAfter));
+        QTRY_COMPARE(f.subtitle(), subtitleAfter);
+        QCOMPARE(f.toggle()->accessibleDescription(), subtitleAfter);
     }
 
     // Turning off and on again with permission: off, then on, no prompt.
