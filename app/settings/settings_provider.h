@@ -16,8 +16,8 @@ public:
 
     // Replaces the settings with the stored ones, then notifies.
     void loadSettings();
-    // Sets the theme at once, writes all three keys, then notifies. A failed write
-    // (PreferencesError) propagates and nobody is notified.
+    // Writes all three keys with the new theme, then sets it and notifies. A failed write
+    // (PreferencesError) propagates; the settings are then what the file holds.
     void updateTheme(AppTheme theme);
 
 Q_SIGNALS:

@@ -206,10 +206,15 @@ private Q_SLOTS:
         f.root.preferences.setFailWrites(true);
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("Could not store the palette")));
         QTest::mouseClick(f.row(QStringLiteral("Sage")), Qt::LeftButton);
-        // Nobody is told: the shown palette and the check mark stay until the next rebuild.
+        // The shown palette and the check mark stay, and so does the palette held in memory:
+        // a later rebuild of the theme (here: dark) shows what is stored, not the failed choice.
         QCOMPARE(f.checkedRows(), QStringList{QStringLiteral("Graphite")});
         QCOMPARE(f.root.theme.current().scheme.primary, seedColor(AppTheme::graphite));
         QVERIFY(!f.root.preferences.contains(PreferenceKeys::theme));
+        QCOMPARE(f.root.settings.settings().theme, AppTheme::graphite);
+        f.root.appearance.setBrightness(Brightness::dark);
+        QCOMPARE(f.checkedRows(), QStringList{QStringLiteral("Graphite")});
+        QCOMPARE(f.root.settings.settings().theme, AppTheme::graphite);
     }
 
     void notificationRow_data()
