@@ -1,8 +1,10 @@
 #include "workspace/views/daily_workspace.h"
 
+#include <QApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLocale>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include "quorvel/toolkit/async.h"
@@ -80,6 +82,7 @@ DailyWorkspace::DailyWorkspace(WorkspaceState &state, const ThemeProvider &theme
         const TaskKind kind = section == m_blockers ? TaskKind::blocker : TaskKind::task;
         section->setRowBinder([this](TaskRow *row) { bindRow(row); });
         section->setStillExists(exists);
+        connect(section, &TaskSection::revealRequested, this, [this](TaskRow *row) { reveal(row); });
         connect(section, &TaskSection::addRequested, this,
                 [this, kind] { toolkit::startDetached(m_state.addTask(kind), "add an item"); });
         connect(section, &TaskSection::reorderRequested, this,
@@ -100,6 +103,29 @@ DailyWorkspace::DailyWorkspace(WorkspaceState &state, const ThemeProvider &theme
         m_blockers->flushPendingSaves();
     });
     redraw();
+}
+
+void DailyWorkspace::reveal(QWidget *row)
+{
+    m_reveal = row;
+    QTimer::singleShot(0, this, &DailyWorkspace::revealNow);
+}
+
+void DailyWorkspace::revealNow()
+{
+    if (!m_reveal || !isVisible())
+        return;
+    // The rows' places come from layouts still waiting for their turn.
+    QApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    ensureWidgetVisible(m_reveal, 0, 12);
+    m_reveal = nullptr;
+}
+
+void DailyWorkspace::showEvent(QShowEvent *event)
+{
+    QScrollArea::showEvent(event);
+    if (m_reveal)
+        QTimer::singleShot(0, this, &DailyWorkspace::revealNow);
 }
 
 void DailyWorkspace::redraw()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QPointer>
 #include <QScrollArea>
 
 class QLabel;
@@ -27,7 +28,13 @@ public:
     TaskSection *tasksSection() const { return m_tasks; }
     TaskSection *blockersSection() const { return m_blockers; }
 
+protected:
+    void showEvent(QShowEvent *event) override;
+
 private:
+    // Scrolls the row into sight once the rows are laid out (and the view is shown).
+    void reveal(QWidget *row);
+    void revealNow();
     void redraw();
     void showMarks();
     void discardRows();
@@ -39,6 +46,7 @@ private:
     DayProgressBar *m_progress;
     TaskSection *m_tasks;
     TaskSection *m_blockers;
+    QPointer<QWidget> m_reveal;
 };
 
 } // namespace quorvel

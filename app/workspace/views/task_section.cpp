@@ -141,6 +141,15 @@ void TaskSection::setRecords(QList<TasksTableData> records, const std::optional<
     }
     m_emptyBox->setVisible(m_records.isEmpty());
     m_list->setVisible(!m_records.isEmpty());
+
+    if (!focusTaskId)
+        m_revealedTarget.clear();
+    else if (*focusTaskId != m_revealedTarget && m_rows.contains(*focusTaskId))
+        m_followId = m_revealedTarget = *focusTaskId;
+    if (TaskRow *follow = m_rows.value(m_followId)) {
+        m_followId.clear();
+        Q_EMIT revealRequested(follow);
+    }
 }
 
 TaskRow *TaskSection::rowFor(const TasksTableData &record, qsizetype position, bool focusTarget,
@@ -322,6 +331,7 @@ void TaskSection::moveByKeyboard(TaskRow *row, int delta)
     const qsizetype to = from + delta;
     if (from < 0 || to < 0 || to >= m_records.size() || m_drag.row)
         return;
+    m_followId = row->id();
     Q_EMIT reorderRequested(m_records, from, delta > 0 ? to + 1 : to);
 }
 

@@ -57,6 +57,9 @@ Q_SIGNALS:
     void addRequested();
     // The records at the moment of the drop and indices as a drag reports them.
     void reorderRequested(const QList<TasksTableData> &items, qsizetype oldIndex, qsizetype newIndex);
+    // A row the program gave the caret or the highlight, or moved by the keyboard: the view
+    // brings it into sight.
+    void revealRequested(TaskRow *row);
 
 private:
     TaskRow *makeRow(const TasksTableData &record, bool focusTarget);
@@ -93,6 +96,9 @@ private:
     int m_partsChained = 0;
     std::function<void(TaskRow *)> m_bindRow;
     std::function<bool(const QString &)> m_stillExists;
+    // The focus target already brought into sight, and a row moved by the keyboard to follow.
+    QString m_revealedTarget;
+    QString m_followId;
 
     struct Drag {
         QPointer<TaskRow> row;

@@ -2,6 +2,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
 #include <QToolButton>
@@ -69,6 +70,14 @@ TasksTableCompanion task(const QString &id, qint64 priority, bool completed = fa
 TasksTableCompanion blocker(const QString &id, qint64 priority)
 {
     return row(id, today, priority, QStringLiteral("work"), true);
+}
+
+// Whether the whole row shows in the view's viewport, once the layouts have placed it.
+bool inSight(const DailyWorkspace *view, const QWidget *row)
+{
+    QApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    const QRect box(row->mapTo(view->viewport(), QPoint(0, 0)), row->size());
+    return view->viewport()->rect().contains(box);
 }
 
 TaskRow *rowOf(QWidget *w)
@@ -351,6 +360,93 @@ private Q_SLOTS:
         QVERIFY2(caret < QFontMetrics(field->font()).horizontalAdvance(start),
                  qPrintable(QString::number(caret)));
         QCOMPARE(field->toolTip(), longTitle);
+    }
+
+    // A row the program gives the caret or the highlight is scrolled into sight on a day
+    // longer than the view: a new task or blocker, the next item after Return, a row moved
+    // past the edge with Alt+Down, a search result far down another day.
+    void programmaticFocusScrollsIntoSight_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::newRow("new task (Ctrl+N)") << "task";
+        QTest::newRow("new blocker (Ctrl+Shift+N)") << "blocker";
+        QTest::newRow("Return on the last row in sight") << "return";
+        QTest::newRow("Alt+Down past the edge") << "move";
+        QTest::newRow("Alt+Up past the edge") << "moveUp";
+        QTest::newRow("search result far down") << "search";
+    }
+    void programmaticFocusScrollsIntoSight()
+    {
+        QFETCH(QString, how);
+        const QString otherDay = QStringLiteral("2025-03-01");
+        QList<TasksTableCompanion> rows;
+        for (int i = 0; i < 60; ++i) {
+            rows.append(task(QStringLiteral("t%1").arg(i, 2, 10, QLatin1Char('0')), i));
+            rows.append(row(QStringLiteral("o%1").arg(i, 2, 10, QLatin1Char('0')), otherDay, i,
+                            QStringLiteral("work"), false, false, std::nullopt,
+                            i == 55 ? QStringLiteral("Needle") : QStringLiteral("Hay %1").arg(i)));
+        }
+        DayView d(rows);
+        DailyWorkspace *view = d.view;
+        TaskSection *tasks = view->tasksSection();
+        QVERIFY(!inSight(view, tasks->rows().last()));
+        // The last row whole in sight, and the first one past it.
+        const auto lastInSight = [&] {
+            TaskRow *last = nullptr;
+            for (TaskRow *r : tasks->rows()) {
+                if (inSight(view, r))
+                    last = r;
+            }
+            return last;
+        };
+
+        QString target;
+        if (how == QLatin1String("task") || how == QLatin1String("blocker")) {
+            const TaskKind kind = how == QLatin1String("task") ? TaskKind::task : TaskKind::blocker;
+            await(d.state().addTask(kind));
+            target = d.state().focusTaskId().value_or(QString());
+        } else if (how == QLatin1String("return")) {
+            TaskRow *edge = lastInSight();
+            QTest::mouseClick(edge->titleField(), Qt::LeftButton);
+            QTRY_VERIFY(edge->titleField()->hasFocus());
+            QTest::keyClick(edge->titleField(), Qt::Key_Return);
+            QTRY_VERIFY(d.state().focusTaskId() != edge->id());
+            target = d.state().focusTaskId().value_or(QString());
+        } else if (how == QLatin1String("move") || how == QLatin1String("moveUp")) {
+            const bool down = how == QLatin1String("move");
+            TaskRow *edge = lastInSight();
+            if (!down) {
+                view->verticalScrollBar()->setValue(view->verticalScrollBar()->maximum());
+                for (TaskRow *r : tasks->rows()) {
+                    if (inSight(view, r)) {
+                        edge = r;
+                        break;
+                    }
+                }
+            }
+            QVERIFY(edge);
+            target = edge->id();
+            QTest::mouseClick(edge->titleField(), Qt::LeftButton);
+            QTRY_VERIFY(edge->titleField()->hasFocus());
+            // What the click set off is over before the moves.
+            flushPostedEvents();
+            const int from = tasks->rows().indexOf(edge);
+            for (int step = 1; step <= 3; ++step) {
+                QTest::keyClick(edge->titleField(), down ? Qt::Key_Down : Qt::Key_Up, Qt::AltModifier);
+                QTRY_COMPARE(tasks->rows().indexOf(edge), from + (down ? step : -step));
+            }
+        } else {
+            d.state().setSearchText(QStringLiteral("Needle"));
+            QCOMPARE(d.state().searchResults().size(), 1);
+            d.state().chooseSearchResult(d.state().searchResults().toList().first());
+            target = QStringLiteral("o55");
+        }
+        QTRY_VERIFY(d.row(target));
+        TaskRow *shown = d.row(target);
+        QTRY_VERIFY(inSight(view, shown));
+        QVERIFY(shown->isHighlighted());
+        if (how != QLatin1String("search"))
+            QTRY_VERIFY(shown->titleField()->hasFocus());
     }
 
     // A reload keeps each surviving row's widget; a focused field keeps what it shows.
