@@ -120,7 +120,7 @@ QString NotificationStore::defaultFilePath()
         .absoluteFilePath(QStringLiteral("notifications.json"));
 }
 
-NotificationState NotificationStore::load(const QDateTime &now) const
+NotificationState NotificationStore::load(const QDateTime &now)
 {
     QFile file(m_filePath);
     if (!file.exists())
@@ -137,9 +137,10 @@ NotificationState NotificationStore::load(const QDateTime &now) const
         reason = file.errorString();
     }
     // Keep the bytes for whoever wants to look at them; start afresh beside them.
-    const QString aside = m_filePath + QStringLiteral(".damaged-") +
-                          QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
+    const QString aside =
+        m_filePath + QStringLiteral(".damaged-") + now.toString(QStringLiteral("yyyyMMdd-HHmmss"));
     const bool moved = QFile::rename(m_filePath, aside);
+    m_keepAsIs = !moved;
     qCWarning(lcNotifications).noquote()
         << "Notification data" << m_filePath << "could not be read (" + reason + ");"
         << (moved ? QStringLiteral("set aside as ") + aside : QStringLiteral("left in place"));
@@ -148,6 +149,9 @@ NotificationState NotificationStore::load(const QDateTime &now) const
 
 QString NotificationStore::save(const NotificationState &state) const
 {
+    if (m_keepAsIs)
+        return QStringLiteral("the damaged file %1 could not be set aside, so it is not written over")
+            .arg(m_filePath);
     QJsonArray pending;
     for (const PendingRequest &p : state.pending) {
         const NotificationRequest &r = p.request;

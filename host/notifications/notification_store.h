@@ -32,13 +32,16 @@ public:
     static QString defaultFilePath();
 
     const QString &filePath() const { return m_filePath; }
-    // `now` stamps requests whose file does not say since when they are pending.
-    NotificationState load(const QDateTime &now = QDateTime::currentDateTime()) const;
+    // `now` stamps requests whose file does not say since when they are pending, and names
+    // a damaged file set aside.
+    NotificationState load(const QDateTime &now = QDateTime::currentDateTime());
     // Returns an empty text on success, else what went wrong.
     QString save(const NotificationState &state) const;
 
 private:
     QString m_filePath;
+    // A damaged file that could not be set aside: it is never written over.
+    bool m_keepAsIs = false;
 };
 
 } // namespace quorvel::host

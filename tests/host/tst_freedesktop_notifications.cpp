@@ -296,6 +296,31 @@ private Q_SLOTS:
         QCOMPARE(center->state().pending[0].since, expected.isValid() ? expected : m_clock->now());
     }
 
+    // A damaged file that cannot be set aside (a file already holds the name it would take)
+    // stays as it is: nothing written later replaces it, and the writes say they failed.
+    void damagedFileThatCannotBeSetAsideIsNeverWrittenOver()
+    {
+        QVERIFY(QDir().mkpath(QFileInfo(dataFile()).absolutePath()));
+        const QByteArray damaged("{{{ a damaged file");
+        {
+            QFile f(dataFile());
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(damaged);
+            QFile taken(dataFile() + QStringLiteral(".damaged-") +
+                        m_clock->now().toString(QStringLiteral("yyyyMMdd-HHmmss")));
+            QVERIFY(taken.open(QIODevice::WriteOnly));
+            taken.write("an earlier one");
+        }
+        auto center = makeCenter();
+        QVERIFY(center->state().pending.isEmpty());
+        QVERIFY(request(*center));
+        QVERIFY(!add(*center, morning(QStringLiteral("2 tasks planned today"))).isEmpty());
+        center->removePendingRequests({morningIdentifier});
+        QFile kept(dataFile());
+        QVERIFY(kept.open(QIODevice::ReadOnly));
+        QCOMPARE(kept.readAll(), damaged);
+    }
+
     void morningFiresDailyAcrossSleep()
     {
         auto center = makeCenter();
