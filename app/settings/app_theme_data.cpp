@@ -97,6 +97,81 @@ QColor AppThemeData::previewLinkColor() const
     return color::readableOn(scheme.surface, color::colorAtTone(blue.hue, blue.chroma, 72), 4.5);
 }
 
+namespace {
+
+QColor withAlphaF(QColor color, double alpha)
+{
+    color.setAlphaF(float(alpha));
+    return color;
+}
+
+// The label mixed into the fill at `opacity`, unless the label would then fall under 3:1.
+QColor filledStateFill(const QColor &fill, const QColor &label, double opacity)
+{
+    const QColor mixed = color::composite(withAlphaF(label, opacity), fill);
+    if (color::contrastRatio(label, mixed) >= 3.0)
+        return mixed;
+    const bool lightLabel = color::relativeLuminance(label) > color::relativeLuminance(fill);
+    return color::composite(withAlphaF(lightLabel ? QColor(Qt::black) : QColor(Qt::white), opacity), fill);
+}
+
+} // namespace
+
+QColor AppThemeData::filledButtonHoverFill() const
+{
+    return filledStateFill(scheme.primary, onFilledButton(), 0.08);
+}
+
+QColor AppThemeData::filledButtonPressedFill() const
+{
+    return filledStateFill(scheme.primary, onFilledButton(), 0.12);
+}
+
+QColor AppThemeData::choiceHoverLayer() const
+{
+    return withAlphaF(scheme.onSurface, 0.04);
+}
+
+QColor AppThemeData::choicePressedLayer() const
+{
+    return withAlphaF(scheme.onSurface, 0.08);
+}
+
+QColor AppThemeData::choiceSelectedLayer(bool accent) const
+{
+    return accent ? withAlphaF(scheme.accentText, 0.12) : withAlphaF(scheme.onSurface, 0.06);
+}
+
+QColor AppThemeData::panelHoverLayer() const
+{
+    return withAlphaF(scheme.onSurface, 0.05);
+}
+
+QColor AppThemeData::glyphCheckedLayer() const
+{
+    return withAlphaF(scheme.accentText, 0.16);
+}
+
+QColor AppThemeData::glyphHoverLayer() const
+{
+    return withAlphaF(scheme.onSurface, 0.07);
+}
+
+QColor AppThemeData::glyphPressedLayer() const
+{
+    return withAlphaF(scheme.onSurface, 0.12);
+}
+
+QColor AppThemeData::inlineCodeLayer() const
+{
+    return withAlphaF(scheme.onSurface, 0.07);
+}
+
+QColor AppThemeData::codeBlockLayer() const
+{
+    return withAlphaF(scheme.onSurface, 0.045);
+}
+
 QColor AppThemeData::selectedRowBackgroundOn(const QColor &under) const
 {
     const QColor seeded = selectedRowBackground();

@@ -94,6 +94,29 @@ struct AppThemeData {
     // Label and icon colour of a filled (accent) button: on-primary, unless it fails even
     // the 3:1 of bold text on the primary colour; then black or white, whichever reads.
     QColor onFilledButton() const;
+    // The filled button's fill when hovered and pressed: its label mixed into the seed at 8 %
+    // and 12 %, or, where that would bring the label under 3:1, the opposite of the label
+    // (black under a light label, white under a dark one), which only adds contrast.
+    QColor filledButtonHoverFill() const;
+    QColor filledButtonPressedFill() const;
+
+    // State layers the painted widgets lay over the surface under them, named here so that
+    // the paint code and the contrast test take the same colours.
+    // A choice button or drop-down hovered (4 %), pressed or open (8 %); selected, with the
+    // accent (12 %) or plain (6 %).
+    QColor choiceHoverLayer() const;
+    QColor choicePressedLayer() const;
+    QColor choiceSelectedLayer(bool accent) const;
+    // An outlined panel hovered (5 %).
+    QColor panelHoverLayer() const;
+    // A glyph button of the notes toolbar: checked (the accent at 16 %), hovered (7 %),
+    // pressed (12 %).
+    QColor glyphCheckedLayer() const;
+    QColor glyphHoverLayer() const;
+    QColor glyphPressedLayer() const;
+    // Inline code in the notes editor (7 %) and code blocks in the preview (4.5 %).
+    QColor inlineCodeLayer() const;
+    QColor codeBlockLayer() const;
     // The same, for rows drawn by hand over `under`: where the seed would all but vanish (a
     // dark seed on a dark surface), the accent text colour at the selection opacity.
     QColor selectedRowBackgroundOn(const QColor &under) const;

@@ -327,10 +327,9 @@ QString themeStyleSheet(const AppThemeData &theme)
                           "%1:hover { background-color: %4; }\n"
                           "%1:pressed { background-color: %5; }\n"
                           "%1:disabled { background-color: %6; color: %7; }\n")
-               .arg(filled, cssColor(s.primary), cssColor(onAccent),
-                    cssColor(color::composite(withAlpha(onAccent, 0.08), s.primary)),
-                    cssColor(color::composite(withAlpha(onAccent, 0.12), s.primary)),
-                    cssColor(withAlpha(s.onSurface, 0.12)), disabledText);
+               .arg(filled, cssColor(s.primary), cssColor(onAccent), cssColor(theme.filledButtonHoverFill()),
+                    cssColor(theme.filledButtonPressedFill()), cssColor(withAlpha(s.onSurface, 0.12)),
+                    disabledText);
     const QString text = selector("QPushButton", styleProperty::buttonStyle, styleValue(ButtonStyle::text));
     css += QStringLiteral("%1 { background-color: %2; color: %3; border: none; }\n"
                           "%4 { background-color: transparent; color: %5; border: none; }\n"

@@ -84,9 +84,9 @@ void ChoiceButton::paintEvent(QPaintEvent *)
 
     QColor fill = Qt::transparent;
     if (selected)
-        fill = withAlpha(tint, m_tint == Tint::accent ? 0.12 : 0.06);
+        fill = theme.choiceSelectedLayer(m_tint == Tint::accent);
     else if (m_hovered || isDown())
-        fill = withAlpha(scheme.onSurface, isDown() ? 0.08 : 0.04);
+        fill = isDown() ? theme.choicePressedLayer() : theme.choiceHoverLayer();
     const QColor line =
         selected ? (m_tint == Tint::accent ? tint : withAlpha(scheme.onSurface, 0.72)) : scheme.divider;
     painter.setPen(QPen(line, border));

@@ -64,9 +64,9 @@ void GlyphToolButton::paintEvent(QPaintEvent *)
 
     QColor fill = Qt::transparent;
     if (isChecked())
-        fill = withAlpha(scheme.accentText, 0.16);
+        fill = theme.glyphCheckedLayer();
     if (isEnabled() && (isDown() || underMouse()))
-        fill = withAlpha(scheme.onSurface, isDown() ? 0.12 : 0.07);
+        fill = isDown() ? theme.glyphPressedLayer() : theme.glyphHoverLayer();
     painter.setPen(Qt::NoPen);
     painter.setBrush(fill);
     painter.drawRoundedRect(box, radius, radius);

@@ -11,12 +11,6 @@ namespace quorvel {
 
 namespace {
 
-QColor withAlpha(QColor color, float alpha)
-{
-    color.setAlphaF(alpha);
-    return color;
-}
-
 void paintPanel(QWidget &panel, const AppThemeData &theme, const PanelLook &look, bool hovered, bool focused)
 {
     const ColorScheme &s = theme.scheme;
@@ -29,7 +23,7 @@ void paintPanel(QWidget &panel, const AppThemeData &theme, const PanelLook &look
         painter.drawRoundedRect(box, look.radius, look.radius);
     }
     if (hovered) {
-        painter.setBrush(withAlpha(s.onSurface, 0.05f));
+        painter.setBrush(theme.panelHoverLayer());
         painter.drawRoundedRect(box, look.radius, look.radius);
     }
     painter.setBrush(Qt::NoBrush);

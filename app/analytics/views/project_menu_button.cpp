@@ -113,8 +113,9 @@ void ProjectMenuButton::paintEvent(QPaintEvent *)
     const qreal radius = theme.metrics.buttonRadius;
     const bool open = m_menu && m_menu->isVisible();
     painter.setPen(QPen(hasFocus() ? withAlpha(scheme.primary, 0.7) : scheme.divider, hasFocus() ? 2 : 1));
-    painter.setBrush(open || underMouse() ? withAlpha(scheme.onSurface, open ? 0.08 : 0.04)
-                                          : QColor(Qt::transparent));
+    painter.setBrush(open           ? theme.choicePressedLayer()
+                     : underMouse() ? theme.choiceHoverLayer()
+                                    : QColor(Qt::transparent));
     painter.drawRoundedRect(box.adjusted(0.5, 0.5, -0.5, -0.5), radius, radius);
 
     const qreal top = (height() - glyphSize) / 2.0;

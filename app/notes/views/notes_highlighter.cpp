@@ -17,12 +17,6 @@ namespace {
 // Heading sizes over the body text's.
 constexpr double headingScale[] = {1.0, 1.6, 1.38, 1.2, 1.08, 1.0, 0.94};
 
-QColor withAlpha(QColor color, double alpha)
-{
-    color.setAlphaF(float(alpha));
-    return color;
-}
-
 bool flag(const NotesAttributes &attributes, QStringView key)
 {
     return findAttribute(attributes, key) != nullptr;
@@ -83,7 +77,7 @@ void NotesHighlighter::highlightBlock(const QString &)
             format.setFontStrikeOut(true);
         if (flag(attributes, notes_keys::code)) {
             format.setFontFamilies(monospaceFamilies());
-            format.setBackground(withAlpha(scheme.onSurface, 0.07));
+            format.setBackground(m_theme.current().inlineCodeLayer());
         }
         if (flag(attributes, notes_keys::link)) {
             format.setForeground(scheme.accentText);

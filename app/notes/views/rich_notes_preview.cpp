@@ -238,8 +238,7 @@ void RichNotesPreview::paintEvent(QPaintEvent *event)
     // Code blocks on a faint rounded fill, drawn under the text.
     QPainter painter(viewport());
     painter.setRenderHint(QPainter::Antialiasing);
-    QColor fill = m_theme.current().scheme.onSurface;
-    fill.setAlphaF(0.045);
+    const QColor fill = m_theme.current().codeBlockLayer();
     QAbstractTextDocumentLayout *layout = document()->documentLayout();
     const QPointF offset(-horizontalScrollBar()->value(), -verticalScrollBar()->value());
     QRectF run;

@@ -4,7 +4,8 @@
 // printed, never asserted: see tests/README.md.
 //
 // Text colours of styled widgets are read back from the generated style sheet, so a change to
-// a rule there is measured as drawn; painted widgets mirror their paint code (file named).
+// a rule there is measured as drawn; painted widgets take their state layers from the theme's
+// named functions (AppThemeData::choiceSelectedLayer() ...), as their paint code does.
 #include <QRegularExpression>
 #include <QTest>
 
@@ -57,9 +58,9 @@ QColor labelRole(const QString &css, const char *role)
     return cssRuleColor(css, QStringLiteral("QLabel[textRole=\"%1\"]").arg(QLatin1String(role)));
 }
 
-// text and mark are asserted; fixed (both colours given) is only reported; a fixed opacity over
-// a colour of ours is both: the colour is chosen so that the pair reads.
-enum class Kind { text, mark, fixed, fixedOpacity };
+// text, boldLabel and mark are asserted; fixed (both colours given) is only reported; a fixed
+// opacity over a colour of ours is both: the colour is chosen so that the pair reads.
+enum class Kind { text, boldLabel, mark, fixed, fixedOpacity };
 
 struct Pair {
     QString name;
@@ -170,49 +171,50 @@ std::vector<Pair> screenPairs(const AppThemeData &t)
 
     // Choice buttons: the focus sheet's lengths, analytics' ranges (choice_button.cpp).
     add(QStringLiteral("choice selected (accent)"), s.accentText,
-        over(withAlpha(s.accentText, 0.12), s.surface), Kind::text);
-    add(QStringLiteral("choice selected (plain)"), s.onSurface, over(withAlpha(s.onSurface, 0.06), s.surface),
+        over(t.choiceSelectedLayer(true), s.surface), Kind::text);
+    add(QStringLiteral("choice selected (plain)"), s.onSurface, over(t.choiceSelectedLayer(false), s.surface),
         Kind::text);
-    add(QStringLiteral("choice pressed"), s.onSurface, over(withAlpha(s.onSurface, 0.08), s.surface),
-        Kind::text);
+    add(QStringLiteral("choice hovered"), s.onSurface, over(t.choiceHoverLayer(), s.surface), Kind::text);
+    add(QStringLiteral("choice pressed"), s.onSurface, over(t.choicePressedLayer(), s.surface), Kind::text);
     // Analytics' project menu button, open (project_menu_button.cpp).
-    add(QStringLiteral("project menu open"), s.onSurface, over(withAlpha(s.onSurface, 0.08), s.surface),
+    add(QStringLiteral("project menu open"), s.onSurface, over(t.choicePressedLayer(), s.surface),
         Kind::text);
     // Support's contact panel, hovered over its lowest fill (panel.cpp).
-    const QColor panelHover = over(withAlpha(s.onSurface, 0.05), s.surfaceContainerLowest);
+    const QColor panelHover = over(t.panelHoverLayer(), s.surfaceContainerLowest);
     add(QStringLiteral("contact panel title hovered"), accent, panelHover, Kind::text);
     add(QStringLiteral("contact panel body hovered"), labelRole(css, "soft"), panelHover, Kind::fixedOpacity);
     // The notes toolbar's glyphs on the lowest strip, checked and pressed (glyph_tool_button.cpp).
     add(QStringLiteral("notes toolbar glyph checked"), s.accentText,
-        over(withAlpha(s.accentText, 0.16), s.surfaceContainerLowest), Kind::mark);
+        over(t.glyphCheckedLayer(), s.surfaceContainerLowest), Kind::mark);
+    add(QStringLiteral("notes toolbar glyph hovered"), s.onSurfaceVariant,
+        over(t.glyphHoverLayer(), s.surfaceContainerLowest), Kind::mark);
     add(QStringLiteral("notes toolbar glyph pressed"), s.onSurfaceVariant,
-        over(withAlpha(s.onSurface, 0.12), s.surfaceContainerLowest), Kind::mark);
+        over(t.glyphPressedLayer(), s.surfaceContainerLowest), Kind::mark);
     // The notes editor (notes_highlighter.cpp): inline code, quotes and ticked items, links.
-    add(QStringLiteral("editor inline code"), s.onSurface, over(withAlpha(s.onSurface, 0.07), s.surface),
-        Kind::text);
+    add(QStringLiteral("editor inline code"), s.onSurface, over(t.inlineCodeLayer(), s.surface), Kind::text);
     add(QStringLiteral("editor quote"), s.onSurfaceVariant, s.surface, Kind::text);
     add(QStringLiteral("editor link"), s.accentText, s.surface, Kind::text);
     // The preview's links (rich_notes_preview.cpp).
     add(QStringLiteral("preview link"), t.previewLinkColor(), s.surface, Kind::text);
 
-    // Fixed: the filled button's label on the seed, plain, hovered and pressed; the focus
-    // sheet's running label; the preview's code blocks (4.5 %).
-    add(QStringLiteral("filled button"), filledText, filledFill, Kind::fixed);
+    // The filled button's bold label on the seed, plain, hovered and pressed: 3:1 in every state.
+    add(QStringLiteral("filled button"), filledText, filledFill, Kind::boldLabel);
     add(QStringLiteral("filled button hovered"), filledText,
         cssRuleColor(css, QStringLiteral("QPushButton[buttonStyle=\"filled\"]:hover"), "background-color"),
-        Kind::fixed);
+        Kind::boldLabel);
     add(QStringLiteral("filled button pressed"), filledText,
         cssRuleColor(css, QStringLiteral("QPushButton[buttonStyle=\"filled\"]:pressed"), "background-color"),
-        Kind::fixed);
+        Kind::boldLabel);
+    // Fixed: on-primary as the palette gives it; the preview's code blocks (4.5 %).
     add(QStringLiteral("on-primary on primary"), s.onPrimary, s.primary, Kind::fixed);
-    add(QStringLiteral("preview code block"), s.onSurface, over(withAlpha(s.onSurface, 0.045), s.surface),
+    add(QStringLiteral("preview code block"), s.onSurface, over(t.codeBlockLayer(), s.surface),
         Kind::fixedOpacity);
     return pairs;
 }
 
 double minimumOf(Kind kind)
 {
-    return kind == Kind::mark ? 3.0 : 4.5;
+    return kind == Kind::mark || kind == Kind::boldLabel ? 3.0 : 4.5;
 }
 
 } // namespace
@@ -220,6 +222,33 @@ double minimumOf(Kind kind)
 class TestScreenContrast : public QObject {
     Q_OBJECT
 private Q_SLOTS:
+    // Every pair below blends its translucent colour with composite(): checked here against
+    // values worked out by hand (8-bit channels, top * alpha + bottom * (1 - alpha)).
+    void compositeBlendsOverTheColourUnder_data()
+    {
+        QTest::addColumn<QColor>("top");
+        QTest::addColumn<QColor>("bottom");
+        QTest::addColumn<QColor>("expected");
+        QTest::newRow("opaque top") << QColor(10, 20, 30) << QColor(200, 200, 200) << QColor(10, 20, 30);
+        QTest::newRow("transparent top")
+            << QColor(10, 20, 30, 0) << QColor(200, 150, 100) << QColor(200, 150, 100);
+        QTest::newRow("white at 20 % over black")
+            << QColor(255, 255, 255, 51) << QColor(0, 0, 0) << QColor(51, 51, 51);
+        QTest::newRow("blue at 20 % over white")
+            << QColor(0, 0, 255, 51) << QColor(255, 255, 255) << QColor(204, 204, 255);
+        QTest::newRow("at 40 %, every channel")
+            << QColor(200, 100, 0, 102) << QColor(0, 50, 250) << QColor(80, 70, 150);
+    }
+    void compositeBlendsOverTheColourUnder()
+    {
+        QFETCH(QColor, top);
+        QFETCH(QColor, bottom);
+        QFETCH(QColor, expected);
+        const QColor blended = color::composite(top, bottom);
+        QCOMPARE(blended.name(), expected.name());
+        QCOMPARE(blended.alpha(), 255);
+    }
+
     // The reader of the style sheet finds what it is asked for: a missing rule would make
     // every pair below measure an invalid colour.
     void styleSheetIsRead()
@@ -277,7 +306,7 @@ private Q_SLOTS:
         for (const Brightness b : {Brightness::light, Brightness::dark}) {
             for (int i = 0; i < appThemeCount; ++i) {
                 for (const Pair &p : screenPairs(buildTheme(AppTheme(i), b))) {
-                    if (p.kind != Kind::fixed && p.kind != Kind::fixedOpacity)
+                    if (p.kind != Kind::fixed && p.kind != Kind::fixedOpacity && p.kind != Kind::boldLabel)
                         continue;
                     Range &r = ranges[int(b)][p.name];
                     const double ratio = ratioOf(p);
