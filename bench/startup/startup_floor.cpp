@@ -1,8 +1,9 @@
 // The floor of the start-up benchmark: the least a Qt Widgets program does to show a window
 // and one day's rows from tasks.sqlite. A window with a label comes up while another thread
-// reads the latest day's rows with one plain statement; the label then shows them. It prints
-// the same marks as the program's probe and quits after the frame with the rows.
-//   startup_floor PATH/tasks.sqlite
+// reads the rows of a day it is told (the day the program shows) with one plain statement on
+// the day's index; the label then shows them. It prints the same marks as the program's probe
+// and quits after the frame with the rows.
+//   startup_floor PATH/tasks.sqlite YYYY-MM-DD
 
 #include <QApplication>
 #include <QLabel>
@@ -26,7 +27,7 @@ struct Row {
     bool completed = false;
 };
 
-std::vector<Row> readLatestDay(const char *path)
+std::vector<Row> readDay(const char *path, const char *day)
 {
     std::vector<Row> rows;
     sqlite3 *db = nullptr;
@@ -36,9 +37,10 @@ std::vector<Row> readLatestDay(const char *path)
     }
     sqlite3_stmt *select = nullptr;
     const char *sql =
-        "SELECT id, title, notes, priority, is_completed FROM tasks_table WHERE date_assigned = "
-        "(SELECT max(date_assigned) FROM tasks_table) ORDER BY priority, rowid";
-    if (sqlite3_prepare_v2(db, sql, -1, &select, nullptr) == SQLITE_OK) {
+        "SELECT id, title, notes, priority, is_completed FROM tasks_table WHERE date_assigned = ? "
+        "ORDER BY priority, rowid";
+    if (sqlite3_prepare_v2(db, sql, -1, &select, nullptr) == SQLITE_OK &&
+        sqlite3_bind_text(select, 1, day, -1, SQLITE_STATIC) == SQLITE_OK) {
         while (sqlite3_step(select) == SQLITE_ROW) {
             const auto text = [select](int column) {
                 const auto *value = reinterpret_cast<const char *>(sqlite3_column_text(select, column));
@@ -81,17 +83,18 @@ int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
     quorvel::startupMark("app");
-    if (argc != 2)
+    if (argc != 3)
         return 2;
     const QByteArray path = argv[1];
+    const QByteArray day = argv[2];
 
     QMainWindow window;
     auto *label = new RowsLabel(QStringLiteral("Loading…"));
     window.setCentralWidget(label);
     window.resize(1180, 760);
 
-    QThread *reader = QThread::create([path, label] {
-        std::vector<Row> rows = readLatestDay(path.constData());
+    QThread *reader = QThread::create([path, day, label] {
+        std::vector<Row> rows = readDay(path.constData(), day.constData());
         QMetaObject::invokeMethod(label, [label, rows = std::move(rows)] {
             QString text;
             for (const Row &row : rows)
