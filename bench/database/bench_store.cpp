@@ -34,6 +34,7 @@
 #include <map>
 #include <string>
 #include <thread>
+#include <unordered_map>
 #include <vector>
 
 using namespace quorvel;
@@ -149,23 +150,39 @@ void BM_Floor_RowidScanSorted(benchmark::State &state)
                            "is_locked, is_blocker, notes, rich_notes, priority, project_id FROM tasks_table "
                            "ORDER BY rowid",
                            -1, &s, nullptr);
+        // The store's own work, done plainly: each row goes straight into its day as it is read
+        // (rows of one day mostly come together), then each day is sorted by priority and the
+        // days newest first; no global sort of every row by its date string.
         std::vector<PlainTask> rows;
-        while (sqlite3_step(s) == SQLITE_ROW)
+        rows.reserve(size_t(state.range(0)) + size_t(state.range(0)) / 4);
+        std::unordered_map<std::string, size_t> dayOf;
+        std::vector<std::vector<quint32>> days;
+        size_t last = 0;
+        while (sqlite3_step(s) == SQLITE_ROW) {
             rows.push_back({column(s, 0), column(s, 1), column(s, 2), column(s, 3), column(s, 4),
                             sqlite3_column_int(s, 5) != 0, sqlite3_column_int(s, 6) != 0,
                             sqlite3_column_int(s, 7) != 0, column(s, 8), column(s, 9),
                             sqlite3_column_int64(s, 10), column(s, 11)});
+            const std::string &day = rows.back().dateAssigned;
+            if (days.empty() || rows[days[last].front()].dateAssigned != day) {
+                const auto [it, added] = dayOf.try_emplace(day, days.size());
+                if (added)
+                    days.emplace_back();
+                last = it->second;
+            }
+            days[last].push_back(quint32(rows.size() - 1));
+        }
         sqlite3_finalize(s);
-        std::vector<quint32> order(rows.size());
-        for (size_t i = 0; i < order.size(); ++i)
-            order[i] = quint32(i);
-        std::stable_sort(order.begin(), order.end(), [&rows](quint32 a, quint32 b) {
-            const int days = rows[a].dateAssigned.compare(rows[b].dateAssigned);
-            if (days != 0)
-                return days > 0;
-            return rows[a].priority < rows[b].priority;
+        for (std::vector<quint32> &day : days)
+            std::stable_sort(day.begin(), day.end(),
+                             [&rows](quint32 a, quint32 b) { return rows[a].priority < rows[b].priority; });
+        std::vector<quint32> dayOrder(days.size());
+        for (size_t i = 0; i < dayOrder.size(); ++i)
+            dayOrder[i] = quint32(i);
+        std::sort(dayOrder.begin(), dayOrder.end(), [&rows, &days](quint32 a, quint32 b) {
+            return rows[days[a].front()].dateAssigned > rows[days[b].front()].dateAssigned;
         });
-        benchmark::DoNotOptimize(order.data());
+        benchmark::DoNotOptimize(dayOrder.data());
         state.PauseTiming();
         state.counters["rows"] = double(rows.size());
         rows.clear();
