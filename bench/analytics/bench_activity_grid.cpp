@@ -8,6 +8,7 @@
 #include <QPainter>
 
 #include <memory>
+#include <vector>
 
 #include "analytics/analytics_model.h"
 #include "analytics/views/activity_grid.h"
@@ -57,17 +58,26 @@ struct Sheet {
     }
 };
 
-void BM_Floor_FillCells_12Months(benchmark::State &state)
+// The least a grid of squares costs: one cell drawn beforehand per shade, then stamped once
+// per square, with nothing worked out while painting.
+void BM_Floor_StampCells_12Months(benchmark::State &state)
 {
     Sheet sheet;
     QImage image(sheet.grid.size(), QImage::Format_ARGB32_Premultiplied);
     const auto &layout = sheet.model.gridLayout();
+    const QSize cellSize = ActivityGrid::cellRect(0, 0).size();
+    std::vector<QImage> cells;
+    for (int row = 0; row < analytics::ActivityGridLayout::rowsPerColumn; ++row) {
+        QImage cell(cellSize, QImage::Format_ARGB32_Premultiplied);
+        cell.fill(QColor(0, 0, 0, 40 + row * 20));
+        cells.push_back(cell);
+    }
     for (auto _ : state) {
         image.fill(Qt::transparent);
         QPainter painter(&image);
         for (int column = 0; column < layout.columnCount; ++column) {
             for (int row = 0; row < analytics::ActivityGridLayout::rowsPerColumn; ++row)
-                painter.fillRect(ActivityGrid::cellRect(column, row), QColor(0, 0, 0, 40 + row * 20));
+                painter.drawImage(ActivityGrid::cellRect(column, row).topLeft(), cells[size_t(row)]);
         }
     }
     state.counters["cells"] = double(layout.columnCount * analytics::ActivityGridLayout::rowsPerColumn);
@@ -88,7 +98,7 @@ void BM_GridPaint_12Months(benchmark::State &state)
 
 } // namespace
 
-BENCHMARK(BM_Floor_FillCells_12Months)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Floor_StampCells_12Months)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_GridPaint_12Months)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
