@@ -48,6 +48,12 @@ QFuture<qint64> AppDatabase::createTask(const TasksTableCompanion &row)
     return m_worker->run<qint64>([row](StoreSession &s) { return operations::createTask(s, row); });
 }
 
+QFuture<qint64> AppDatabase::createTaskInOrder(const TasksTableCompanion &row, const QStringList &ids)
+{
+    return m_worker->run<qint64>(
+        [row, ids](StoreSession &s) { return operations::createTaskInOrder(s, row, ids); });
+}
+
 QFuture<qint64> AppDatabase::updateTaskFields(const QString &id, const TaskPatch &patch)
 {
     return m_worker->run<qint64>(

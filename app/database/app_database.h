@@ -65,6 +65,9 @@ public:
     // first getAllTasks, which is what lets a start show the day before the whole history.
     QFuture<TaskList> getTasksOfDay(const QString &dateAssigned);
     QFuture<qint64> createTask(const TasksTableCompanion &row);
+    // Creates the row and gives each id its index in `ids` as priority, in one transaction:
+    // a new item placed between others whose priorities leave it no room.
+    QFuture<qint64> createTaskInOrder(const TasksTableCompanion &row, const QStringList &ids);
     // Writes only the fields the patch holds; an empty patch runs no statement and returns 0.
     QFuture<qint64> updateTaskFields(const QString &id, const TaskPatch &patch);
     QFuture<qint64> deleteTask(const QString &id);

@@ -22,6 +22,7 @@ namespace operations {
 TaskList getAllTasks(StoreSession &session);
 TaskList getTasksOfDay(StoreSession &session, const QString &dateAssigned);
 qint64 createTask(StoreSession &session, const TasksTableCompanion &row);
+qint64 createTaskInOrder(StoreSession &session, const TasksTableCompanion &row, const QStringList &ids);
 qint64 updateTaskFields(StoreSession &session, const QString &id, const TaskPatch &patch);
 qint64 deleteTask(StoreSession &session, const QString &id);
 void updateTaskPriorities(StoreSession &session, const QStringList &ids);

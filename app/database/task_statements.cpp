@@ -16,7 +16,9 @@ TaskList getTasksOfDay(StoreSession &session, const QString &dateAssigned)
     return session.dayTasks(dateAssigned);
 }
 
-qint64 createTask(StoreSession &session, const TasksTableCompanion &row)
+namespace {
+// The insert alone, inside the caller's transaction.
+qint64 insertTask(StoreSession &session, const TasksTableCompanion &row)
 {
     if (!row.id || !row.title || !row.dateCreated || !row.dateAssigned)
         throw DatabaseError(QStringLiteral("createTask needs id, title, dateCreated and dateAssigned"), 0,
@@ -52,7 +54,6 @@ qint64 createTask(StoreSession &session, const TasksTableCompanion &row)
     add(row.projectId.has_value(), "project_id");
     const QByteArray sql = "INSERT INTO \"tasks_table\" (" + columns + ") VALUES (" + placeholders + ")";
 
-    WriteTransaction transaction(db);
     SqliteStatement insert = db.prepare(sql.constData());
     int index = 1;
     insert.bind(index++, *row.id);
@@ -76,9 +77,39 @@ qint64 createTask(StoreSession &session, const TasksTableCompanion &row)
     if (row.projectId)
         insert.bind(index++, *row.projectId);
     insert.run();
-    const qint64 rowid = db.lastInsertRowid();
+    return db.lastInsertRowid();
+}
+} // namespace
+
+qint64 createTask(StoreSession &session, const TasksTableCompanion &row)
+{
+    WriteTransaction transaction(session.db());
+    const qint64 rowid = insertTask(session, row);
     transaction.commit();
     session.patchTasks({}, {rowid});
+    return rowid;
+}
+
+qint64 createTaskInOrder(StoreSession &session, const TasksTableCompanion &row, const QStringList &ids)
+{
+    SqliteDatabase &db = session.db();
+    WriteTransaction transaction(db);
+    const QList<TaskSnapshot::Key> before = session.keysForIds(ids);
+    const qint64 rowid = insertTask(session, row);
+    SqliteStatement update = db.prepare("UPDATE \"tasks_table\" SET \"priority\" = ? WHERE \"id\" = ?");
+    for (qsizetype position = 0; position < ids.size(); ++position) {
+        update.reset();
+        update.bind(1, qint64(position));
+        update.bind(2, ids.at(position));
+        update.run();
+    }
+    transaction.commit();
+    QList<qint64> rowids{rowid};
+    for (const TaskSnapshot::Key &key : before) {
+        if (key.rowid != rowid)
+            rowids.append(key.rowid);
+    }
+    session.patchTasks(before, rowids);
     return rowid;
 }
 

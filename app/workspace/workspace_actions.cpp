@@ -34,18 +34,38 @@ QString deletedMessage(const QString &title)
 }
 } // namespace
 
-QCoro::Task<> WorkspaceState::addTask(TaskKind kind, std::optional<qint64> afterPriority)
+QCoro::Task<> WorkspaceState::addTask(TaskKind kind, std::optional<QString> afterId)
 {
     QPointer<WorkspaceState> self(this);
     const QDateTime reading = now();
     const qint64 micros = uniqueMicros(reading);
     const QString id = reading.toString(Qt::ISODateWithMs) + QLatin1Char('_') + taskKindName(kind) +
                        QLatin1Char('_') + QString::number(micros);
-    const qint64 priority = afterPriority ? *afterPriority + 1 : 9999;
+    // Directly below the row it came from. When the next row leaves no priority between
+    // them (a tie, or the very next number), the section is numbered anew in the same write.
+    const QList<TasksTableData> &section = kind == TaskKind::blocker ? m_blockersForDate : m_tasksForDate;
+    qsizetype after = -1;
+    for (qsizetype i = 0; afterId && i < section.size(); ++i) {
+        if (section[i].id == *afterId)
+            after = i;
+    }
+    qint64 priority = 9999;
+    QStringList order;
+    if (after >= 0) {
+        priority = section[after].priority + 1;
+        if (after + 1 < section.size() && section[after + 1].priority <= priority) {
+            for (const TasksTableData &item : section)
+                order.append(item.id);
+            order.insert(after + 1, id);
+            priority = after + 1;
+        }
+    }
     const TasksTableCompanion row =
         newTaskRow(id, dateKey(), priority, m_selectedProjectId, kind == TaskKind::blocker);
 
-    co_await written(QFuture<void>(m_database->createTask(row)));
+    const QFuture<qint64> write =
+        order.isEmpty() ? m_database->createTask(row) : m_database->createTaskInOrder(row, order);
+    co_await written(QFuture<void>(write));
     if (!self)
         co_return;
     if (m_focusTaskId != id) {

@@ -111,7 +111,8 @@ public:
     PomodoroTimer &pomodoro() const { return *m_pomodoro; }
 
     // Task actions.
-    QCoro::Task<> addTask(TaskKind kind, std::optional<qint64> afterPriority = std::nullopt);
+    // At the end of its section, or directly below the item `afterId` (Return in its title).
+    QCoro::Task<> addTask(TaskKind kind, std::optional<QString> afterId = std::nullopt);
     QCoro::Task<> toggleTask(TasksTableData task);
     QCoro::Task<> updateTitle(TasksTableData task, QString title);
     QCoro::Task<> editNotes(TasksTableData task);

@@ -181,7 +181,7 @@ void DailyWorkspace::bindRow(TaskRow *row)
     });
     connect(row, &TaskRow::titleSubmitted, this, [state](const TasksTableData &task) {
         const TaskKind kind = task.isBlocker ? TaskKind::blocker : TaskKind::task;
-        toolkit::startDetached(state->addTask(kind, task.priority), "add the next item");
+        toolkit::startDetached(state->addTask(kind, task.id), "add the next item");
     });
     connect(row, &TaskRow::editNotesRequested, this, [state](const TasksTableData &task) {
         toolkit::startDetached(state->editNotes(task), "edit notes");

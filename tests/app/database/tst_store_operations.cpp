@@ -179,6 +179,47 @@ private slots:
         QCOMPARE(await(f.store->getAllTasks()), raw.allTasks());
     }
 
+    // The new row and the section's new numbers in one write: all of it, or (a refused
+    // update in the middle) none of it, not even the new row.
+    void createTaskInOrder_data()
+    {
+        QTest::addColumn<bool>("refuse");
+        QTest::newRow("written") << false;
+        QTest::newRow("refused in the middle") << true;
+    }
+    void createTaskInOrder()
+    {
+        QFETCH(bool, refuse);
+        StoreFixture f;
+        await(f.store->createTask(newTask(QStringLiteral("a"), QStringLiteral("2025-03-02"), 0)));
+        await(f.store->createTask(newTask(QStringLiteral("b"), QStringLiteral("2025-03-02"), 1)));
+        await(f.store->createTask(newTask(QStringLiteral("other"), QStringLiteral("2025-03-01"), 1)));
+        const auto before = await(f.store->getAllTasks());
+        if (refuse) {
+            RawDb raw(f.path());
+            QVERIFY(raw.exec(
+                QStringLiteral("CREATE TRIGGER refuse BEFORE UPDATE ON tasks_table WHEN new.id = 'b' "
+                               "BEGIN SELECT RAISE(ABORT, 'refused'); END;")));
+        }
+        const QStringList order{QStringLiteral("a"), QStringLiteral("new"), QStringLiteral("b")};
+        QFuture<qint64> write = f.store->createTaskInOrder(
+            newTask(QStringLiteral("new"), QStringLiteral("2025-03-02"), 1), order);
+        RawDb raw(f.path());
+        if (refuse) {
+            QVERIFY(failureOf(write).contains(QLatin1String("refused")));
+            QCOMPARE(raw.allTasks(), before);
+            QCOMPARE(await(f.store->getAllTasks()), before);
+            return;
+        }
+        await(write);
+        QCOMPARE(raw.rows(QStringLiteral("SELECT id, priority FROM tasks_table ORDER BY id")),
+                 (QList<QStringList>{{QStringLiteral("a"), QStringLiteral("0")},
+                                     {QStringLiteral("b"), QStringLiteral("2")},
+                                     {QStringLiteral("new"), QStringLiteral("1")},
+                                     {QStringLiteral("other"), QStringLiteral("1")}}));
+        QCOMPARE(await(f.store->getAllTasks()), raw.allTasks());
+    }
+
     void updateTaskPrioritiesRollsBackOnFailure()
     {
         StoreFixture f;

@@ -217,7 +217,7 @@ private Q_SLOTS:
 
     void returnSavesAtOnceAndAddsTheNext()
     {
-        DayView d({task("first", 0), task("last", 5)});
+        DayView d({task("first", 0), task("last", 1)});
         TaskRow *first = d.row(QStringLiteral("first"));
         QTest::mouseClick(first->titleField(), Qt::LeftButton);
         QTRY_VERIFY(first->titleField()->hasFocus());

@@ -87,17 +87,60 @@ private Q_SLOTS:
         QCOMPARE(s.focusTaskId(), std::optional<QString>(focused.last()));
     }
 
-    void returnAfterRowTakesNextPriority()
+    // Return adds the next item directly below its row: with room between the row and the
+    // next one the others keep their priorities; without (the next number, a tie) the
+    // section is numbered anew with the new item in its place. Other days, projects and the
+    // blockers are left alone.
+    void returnAddsDirectlyBelow_data()
     {
+        QTest::addColumn<QList<qint64>>("priorities"); // of a, b, c
+        QTest::addColumn<QString>("after");
+        QTest::addColumn<QStringList>("order");
+        QTest::addColumn<QList<qint64>>("stored"); // of a, b, c and the new one
+        QTest::newRow("room below") << QList<qint64>{4, 9, 12} << "a" << QStringList{"a", "+", "b", "c"}
+                                    << QList<qint64>{4, 9, 12, 5};
+        QTest::newRow("next number taken")
+            << QList<qint64>{0, 1, 2} << "a" << QStringList{"a", "+", "b", "c"} << QList<qint64>{0, 2, 3, 1};
+        QTest::newRow("tie below") << QList<qint64>{9999, 9999, 9999} << "b"
+                                   << QStringList{"a", "b", "+", "c"} << QList<qint64>{0, 1, 3, 2};
+        QTest::newRow("last row") << QList<qint64>{0, 1, 2} << "c" << QStringList{"a", "b", "c", "+"}
+                                  << QList<qint64>{0, 1, 2, 3};
+    }
+    void returnAddsDirectlyBelow()
+    {
+        QFETCH(QList<qint64>, priorities);
+        QFETCH(QString, after);
+        QFETCH(QStringList, order);
+        QFETCH(QList<qint64>, stored);
+        const QString day = QStringLiteral("2025-03-05");
         Workspace w;
-        w.seed({row(QStringLiteral("four"), QStringLiteral("2025-03-05"), 4),
-                row(QStringLiteral("five"), QStringLiteral("2025-03-05"), 5)},
-               {QStringLiteral("2025-03-05")});
+        w.seed({row(QStringLiteral("a"), day, priorities[0]), row(QStringLiteral("b"), day, priorities[1]),
+                row(QStringLiteral("c"), day, priorities[2]),
+                row(QStringLiteral("x"), day, 1, QStringLiteral("work"), true),
+                row(QStringLiteral("old"), QStringLiteral("2025-03-04"), 1)},
+               {day});
         WorkspaceState &s = w.startAndLoad();
-        await(s.addTask(TaskKind::task, qint64(4)));
-        const TasksTableData added = find(s.tasks().toList(), *s.focusTaskId());
-        QCOMPARE(added.priority, 5);
-        QCOMPARE(find(s.tasks().toList(), QStringLiteral("five")).priority, 5); // not renumbered
+        await(s.addTask(TaskKind::task, after));
+        const QString added = s.focusTaskId().value_or(QString());
+        QStringList shown;
+        for (const TasksTableData &t : s.tasksForDate())
+            shown.append(t.id == added ? QStringLiteral("+") : t.id);
+        QCOMPARE(shown, order);
+        const QList<TasksTableData> all = w.storedTasks();
+        QList<qint64> kept;
+        for (const QString &id : {QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c"), added})
+            kept.append(find(all, id).priority);
+        QCOMPARE(kept, stored);
+        QCOMPARE(find(all, QStringLiteral("x")).priority, 1);
+        QCOMPARE(find(all, QStringLiteral("old")).priority, 1);
+
+        // Return again in the new item: the next one comes directly below it.
+        await(s.addTask(TaskKind::task, added));
+        const QString second = s.focusTaskId().value_or(QString());
+        QStringList ids;
+        for (const TasksTableData &t : s.tasksForDate())
+            ids.append(t.id);
+        QCOMPARE(ids.indexOf(second), ids.indexOf(added) + 1);
     }
 
     void toggleStoresTheOppositeAndReloads()
