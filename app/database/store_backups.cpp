@@ -31,7 +31,13 @@ std::optional<BackupCopy> backUpIfDue(StoreSession &session, QDate day)
     } catch (const DatabaseError &) {
         // None yet, or one that no longer verifies: write it (again).
     }
-    return writeDaily(session, db, day);
+    try {
+        return writeDaily(session, db, day);
+    } catch (const DatabaseError &error) {
+        throw DatabaseError(
+            QStringLiteral("The daily backup to %1 failed: %2").arg(session.backupFolder(), error.message()),
+            error.sqliteCode(), error.filePath());
+    }
 }
 
 BackupCopy backUpNow(StoreSession &session)

@@ -22,13 +22,29 @@ QCoro::Task<> WorkspaceState::keepUpStore(QDate day)
 QCoro::Task<> WorkspaceState::backUpIfDue(QDate day)
 {
     QPointer<WorkspaceState> self(this);
+    QString problem;
     try {
         const std::optional<BackupCopy> made = co_await m_database->backUpIfDue(day);
-        if (self && made)
+        if (!self)
+            co_return;
+        const bool hadFailed = !m_backupFailure.isEmpty();
+        m_backupFailure.clear();
+        if (made || hadFailed)
             Q_EMIT self->backupsChanged();
+        co_return;
     } catch (const std::exception &error) {
-        // The live file is untouched and the workspace goes on; the next day tries again.
-        qCWarning(lcWorkspace).noquote() << "The daily backup failed:" << error.what();
+        // The live file is untouched and the workspace goes on; the next sync tries again.
+        problem = QString::fromUtf8(error.what());
+        qCWarning(lcWorkspace).noquote() << "The daily backup failed:" << problem;
+    }
+    if (!self)
+        co_return;
+    m_backupFailure = problem;
+    Q_EMIT backupsChanged();
+    // Once a day in the window; Settings shows it for as long as it holds.
+    if (m_backupFailureShownFor != day) {
+        m_backupFailureShownFor = day;
+        Q_EMIT backupFailed(problem);
     }
 }
 

@@ -124,6 +124,8 @@ public:
 
     // Backups (workspace_backups.cpp), for the settings page: it reaches the store only here.
     QCoro::Task<BackupCopy> backUpNow();
+    // Why the last daily backup failed; empty once one succeeds.
+    const QString &backupFailure() const { return m_backupFailure; }
     QCoro::Task<QList<BackupCopy>> listBackups();
     QCoro::Task<BackupFigures> currentFigures();
     // Saves the current file as a verified copy, replaces it with the chosen copy, and goes
@@ -231,8 +233,10 @@ Q_SIGNALS:
     // Since the last writeFailed, a write went through and every refused title and notes text
     // has been written (or went with its item): the refusal no longer holds.
     void writesSaved();
-    // A copy was written or removed.
+    // A copy was written or removed, or backupFailure() changed.
     void backupsChanged();
+    // The daily backup failed; at most once a day. `problem` names the folder and the reason.
+    void backupFailed(const QString &problem);
     // The store was replaced by a restore (database() is another object now).
     void databaseReplaced();
 
@@ -346,6 +350,8 @@ private:
     enum class Activity { unknown, active, away } m_activity = Activity::unknown;
     bool m_firstFrameDrawn = false;
     QDate m_calendarCheckStartedFor;
+    QString m_backupFailure;
+    QDate m_backupFailureShownFor;
 
     // Derived, recomputed by rederive().
     TaskIndex m_index;

@@ -100,7 +100,10 @@ QCoro::Task<> BackupsSection::showNewest()
         m_lastBackup->setText(QStringLiteral("The backups could not be read: ") + problem);
     } else {
         const std::optional<BackupCopy> newest = backups::newestNotAfter(copies, m_workspace->today());
-        m_lastBackup->setText(newest ? lastBackupText(*newest) : noBackupText);
+        QString text = newest ? lastBackupText(*newest) : noBackupText;
+        if (!m_workspace->backupFailure().isEmpty())
+            text += QLatin1Char('\n') + m_workspace->backupFailure();
+        m_lastBackup->setText(text);
     }
 }
 

@@ -75,6 +75,8 @@ MacosWorkspaceScreen::MacosWorkspaceScreen(const toolkit::PluginRegistry &platfo
     connect(m_state.get(), &WorkspaceState::writeFailed, m_bars, [bars = m_bars](const QString &problem) {
         bars->showError(QStringLiteral("Could not save: ") + problem);
     });
+    connect(m_state.get(), &WorkspaceState::backupFailed, m_bars,
+            [bars = m_bars](const QString &problem) { bars->showError(problem); });
     // The bar never claims a failure that no longer holds.
     connect(m_state.get(), &WorkspaceState::writesSaved, m_bars, [bars = m_bars] {
         if (MessageBar *error = bars->errorBar())

@@ -121,7 +121,8 @@ private Q_SLOTS:
         QCOMPARE(f.backupFiles(), (QStringList{todayCopy, QStringLiteral("tasks-2026-09-11.sqlite")}));
     }
 
-    // Where no copy can be written: "No backup yet", and "Back up now" says why it failed.
+    // Where no copy can be written: "No backup yet" with the daily backup's failure, and
+    // "Back up now" says why it failed.
     void backUpFails()
     {
         ScreenFixture f;
@@ -136,7 +137,10 @@ private Q_SLOTS:
         auto *section = f.find<BackupsSection>(QStringLiteral("backupsSection"));
         QVERIFY(section);
         f.settle();
-        QCOMPARE(section->lastBackup()->text(), QStringLiteral("No backup yet"));
+        // The failed daily backup, beside "Last backup", naming the folder.
+        QCOMPARE(section->lastBackup()->text(),
+                 QStringLiteral("No backup yet\nThe daily backup to %1 failed: ").arg(f.backupFolder()) +
+                     QStringLiteral("The backups folder could not be created: ") + f.backupFolder());
         QTest::mouseClick(section->backUpNowButton(), Qt::LeftButton);
         QTRY_VERIFY(!section->isBusy());
         QVERIFY2(section->status()->text().startsWith(QLatin1String("The backup failed: ")),

@@ -4,6 +4,7 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include "quorvel/testing/flush_events.h"
 #include "workspace_fixture.h"
 
 using namespace quorvel;
@@ -42,6 +43,45 @@ QStringList dailyCopies(const Workspace &w)
 class TestWorkspaceBackups : public QObject {
     Q_OBJECT
 private Q_SLOTS:
+    // A daily backup that fails is reported once a day, naming the folder and the reason,
+    // and held for Settings until one succeeds.
+    void failedDailyBackupIsReportedOnceADay()
+    {
+        Workspace w;
+        w.seed({row(QStringLiteral("open"), QStringLiteral("2025-03-04"), 0)},
+               {QStringLiteral("2025-03-04")});
+        {
+            QFile blocker(backupFolder(w));
+            QVERIFY(blocker.open(QIODevice::WriteOnly));
+        }
+        WorkspaceState &s = w.create();
+        QSignalSpy failed(&s, &WorkspaceState::backupFailed);
+        s.start();
+        QTRY_COMPARE(failed.size(), 1);
+        const QString problem = failed.first().first().toString();
+        QVERIFY2(problem.startsWith(QStringLiteral("The daily backup to %1 failed: ").arg(backupFolder(w))),
+                 qPrintable(problem));
+        QCOMPARE(s.backupFailure(), problem);
+
+        // Tried again at the next sync the same day: still failing, not shown again.
+        QSignalSpy tried(&s, &WorkspaceState::backupsChanged);
+        await(s.synchronizeDay());
+        QTRY_COMPARE(tried.size(), 1);
+        flushPostedEvents();
+        QCOMPARE(failed.size(), 1);
+        QCOMPARE(s.backupFailure(), problem);
+
+        w.clock->set(w.clock->now().addDays(1));
+        await(s.synchronizeDay());
+        QTRY_COMPARE(failed.size(), 2);
+
+        QVERIFY(QFile::remove(backupFolder(w)));
+        await(s.synchronizeDay());
+        QTRY_VERIFY(s.backupFailure().isEmpty());
+        QCOMPARE(dailyCopies(w).size(), 1);
+        QCOMPARE(failed.size(), 2);
+    }
+
     void oneBackupPerDayAfterTheDaysLoad()
     {
         Workspace w;
