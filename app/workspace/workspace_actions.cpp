@@ -327,10 +327,23 @@ void WorkspaceState::showAnalytics()
     // The sheet counts over every day: it opens once they are all loaded.
     if (!m_historyLoaded) {
         m_analyticsWanted = true;
+        // A failed load is retried later: the wait can be long, so say why nothing opens.
+        if (!m_loadError.isEmpty())
+            m_user->showMessageBar(
+                QStringLiteral("Analytics opens once every day is loaded. ") + historyWait(), QString(), {});
         return;
     }
     m_analyticsWanted = false;
     m_user->openAnalytics(m_tasks, m_sessions, m_projects, m_selectedProjectId);
+}
+
+QString WorkspaceState::historyWait() const
+{
+    if (!m_loadError.isEmpty())
+        return m_loadError +
+               QStringLiteral(". Quorvel tries again at your next change, or when you come back "
+                              "to the window.");
+    return QStringLiteral("Earlier days are still loading.");
 }
 
 void WorkspaceState::openSettings()

@@ -140,7 +140,10 @@ void WorkspaceState::reportLoadFailure(const std::exception &error)
         if (!dbError->filePath().isEmpty())
             path = dbError->filePath();
     }
-    QString text = QStringLiteral("Your tasks could not be loaded: ") + problem;
+    // With the start's day shown, only the days before it are missing.
+    QString text = m_firstDayKey.isEmpty() ? QStringLiteral("Your tasks could not be loaded: ")
+                                           : QStringLiteral("Earlier days could not be loaded: ");
+    text += problem;
     if (!path.isEmpty() && !problem.contains(path))
         text += QStringLiteral(" (database file: ") + path + QStringLiteral(")");
     m_loadError = text;

@@ -162,6 +162,9 @@ public:
     // Every day is loaded, not only the day the start showed first.
     bool isHistoryLoaded() const { return m_historyLoaded; }
     const QString &loadError() const { return m_loadError; }
+    // Why what needs every day (analytics, the standup text) waits: the load's failure, or
+    // that it is still under way.
+    QString historyWait() const;
     const std::optional<QString> &focusTaskId() const { return m_focusTaskId; }
     const QDateTime &lastSeenDay() const { return m_lastSeenDay; }
     bool showSidebar() const { return m_showSidebar; }

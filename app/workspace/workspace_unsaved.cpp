@@ -32,6 +32,9 @@ QCoro::Task<bool> WorkspaceState::saveTitle(QString id, QString title, bool anno
     if (saved) {
         settleRefusal();
         retryUnsavedLater();
+        // Every other write reloads; a title alone would leave a failed history unretried.
+        if (!m_historyLoaded && !m_loadError.isEmpty() && isShown())
+            toolkit::startDetached(loadTasks(), "reload after a title");
     }
     co_return saved;
 }

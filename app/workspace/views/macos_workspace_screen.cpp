@@ -6,6 +6,7 @@
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
+#include "quorvel/toolkit/async.h"
 #include "quorvel/toolkit/plugin_registry.h"
 #include "services/notification_service.h"
 #include "settings/theme_provider.h"
@@ -24,6 +25,10 @@
 #include "workspace/workspace_state.h"
 
 namespace quorvel {
+
+namespace {
+const QString couldNotSave = QStringLiteral("Could not save: ");
+} // namespace
 
 MacosWorkspaceScreen::MacosWorkspaceScreen(const toolkit::PluginRegistry &platform,
                                            NotificationService &notifications, PageHost &pages,
@@ -72,14 +77,18 @@ MacosWorkspaceScreen::MacosWorkspaceScreen(const toolkit::PluginRegistry &platfo
     chainSidebar(m_sidebarArea->sidebar());
     connect(m_toolbar, &WorkspaceToolbar::resultsWanted, this,
             [this] { m_mainArea->searchResults()->focusFirstResult(); });
-    connect(m_state.get(), &WorkspaceState::writeFailed, m_bars, [bars = m_bars](const QString &problem) {
-        bars->showError(QStringLiteral("Could not save: ") + problem);
-    });
+    connect(m_state.get(), &WorkspaceState::writeFailed, m_bars,
+            [bars = m_bars](const QString &problem) { bars->showError(couldNotSave + problem); });
     connect(m_state.get(), &WorkspaceState::backupFailed, m_bars,
             [bars = m_bars](const QString &problem) { bars->showError(problem); });
+    // Once the day is shown the loading page is gone: a later failure to read the other days
+    // is said in a bar, taken away when a retry succeeds.
+    connect(m_state.get(), &WorkspaceState::loadErrorChanged, this, &MacosWorkspaceScreen::showLoadProblem);
     // The bar never claims a failure that no longer holds.
     connect(m_state.get(), &WorkspaceState::writesSaved, m_bars, [bars = m_bars] {
-        if (MessageBar *error = bars->errorBar())
+        // Only a refusal: the one error bar may say something else by now.
+        MessageBar *error = bars->errorBar();
+        if (error && error->text().startsWith(couldNotSave))
             error->dismiss();
     });
 
@@ -110,11 +119,35 @@ bool MacosWorkspaceScreen::overlayOpen() const
     return m_user->overlayOpen();
 }
 
+void MacosWorkspaceScreen::showLoadProblem()
+{
+    const QString error = m_state->loadError();
+    if (error.isEmpty() || m_state->isLoading()) {
+        // The loading page shows it, or it no longer holds.
+        if (m_loadBar)
+            m_loadBar->dismiss();
+        return;
+    }
+    const QString text = m_state->historyWait();
+    if (m_loadBar && !m_loadBar->isHidden()) {
+        m_loadBar->setText(text);
+        return;
+    }
+    m_loadBar = m_bars->showMessage(text, QStringLiteral("Try again"), [state = m_state.get()] {
+        toolkit::startDetached(state->loadTasks(), "reload (try again)");
+    });
+}
+
 void MacosWorkspaceScreen::copyStandup()
 {
     // Until every day is loaded the day before may be missing, and "- nothing" would be wrong.
-    if (!m_state->isHistoryLoaded())
+    if (!m_state->isHistoryLoaded()) {
+        if (m_standupBar)
+            m_standupBar->dismiss();
+        m_standupBar = m_bars->showMessage(
+            QStringLiteral("The standup needs every day loaded. ") + m_state->historyWait(), QString(), {});
         return;
+    }
     const QString text =
         standupMessage(m_state->tasks(), m_state->selectedProjectId(), m_state->selectedDate().date());
     // text/plain; the window system keeps asking us for it while the window is hidden.

@@ -48,11 +48,12 @@ public:
     // A dialog or sheet is open over the workspace.
     bool overlayOpen() const;
     // Puts the selected project's standup message for the shown day on the clipboard and
-    // says so in a message bar. Nothing while the tasks are still loading.
+    // says so in a message bar. While earlier days are not loaded, says why it waits instead.
     void copyStandup();
 
 private:
     void chainSidebar(DateSidebar *sidebar);
+    void showLoadProblem();
 
     PageHost &m_pages;
     SettingsPageServices m_settingsPage;
@@ -65,6 +66,8 @@ private:
     WorkspaceShortcuts *m_shortcuts = nullptr;
     // The last "Standup copied" bar: copying again replaces it rather than stacking another.
     QPointer<MessageBar> m_standupBar;
+    // Earlier days could not be read; gone once they are.
+    QPointer<MessageBar> m_loadBar;
 };
 
 } // namespace quorvel

@@ -128,23 +128,29 @@ private Q_SLOTS:
                      "- Follow up on design review\nToday\n- Sent the report (done)\nBlockers\n- nothing"));
     }
 
-    // Other modifiers are other keys; over a page or before the first load nothing is copied.
+    // Other modifiers are other keys; over a page or before every day is loaded nothing is
+    // copied, and the button says why it waits.
     void leavesTheClipboardAlone_data()
     {
         QTest::addColumn<QString>("when");
         QTest::addColumn<int>("modifiers");
+        QTest::addColumn<QStringList>("bars");
         const int ctrl = Qt::ControlModifier;
         const int shift = Qt::ShiftModifier;
-        QTest::newRow("Ctrl+C") << "loaded" << ctrl;
-        QTest::newRow("Ctrl+Alt+Shift+C") << "loaded" << (ctrl | shift | int(Qt::AltModifier));
-        QTest::newRow("Ctrl+Shift+C over the settings page") << "settings" << (ctrl | shift);
-        QTest::newRow("the button before the first load") << "loading" << 0;
-        QTest::newRow("the button with the day shown, the history still loading") << "history" << 0;
+        const QStringList waits{
+            QStringLiteral("The standup needs every day loaded. Earlier days are still loading.")};
+        QTest::newRow("Ctrl+C") << "loaded" << ctrl << QStringList();
+        QTest::newRow("Ctrl+Alt+Shift+C")
+            << "loaded" << (ctrl | shift | int(Qt::AltModifier)) << QStringList();
+        QTest::newRow("Ctrl+Shift+C over the settings page") << "settings" << (ctrl | shift) << QStringList();
+        QTest::newRow("the button before the first load") << "loading" << 0 << waits;
+        QTest::newRow("the button with the day shown, the history still loading") << "history" << 0 << waits;
     }
     void leavesTheClipboardAlone()
     {
         QFETCH(QString, when);
         QFETCH(int, modifiers);
+        QFETCH(QStringList, bars);
         ScreenFixture f;
         seedWeek(f);
         if (when == QLatin1String("loading")) {
@@ -176,7 +182,7 @@ private Q_SLOTS:
             press(target, Qt::Key_C, Qt::KeyboardModifiers(modifiers), QStringLiteral("C"));
         }
         QCOMPARE(QGuiApplication::clipboard()->text(), sentinel);
-        QCOMPARE(barTexts(f), QStringList{});
+        QCOMPARE(barTexts(f), bars);
         if (when == QLatin1String("loading"))
             QTRY_VERIFY(!f.state().isLoading());
     }

@@ -1,5 +1,7 @@
+#include <QClipboard>
 #include <QDialog>
 #include <QFile>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
@@ -11,6 +13,8 @@
 #include "settings_screen/views/macos_settings_screen.h"
 #include "ui/busy_indicator.h"
 #include "ui/icon_button.h"
+#include "ui/message_bar.h"
+#include "ui/message_bar_stack.h"
 #include "ui/sheet_frame.h"
 #include "workspace/views/date_sidebar.h"
 #include "workspace/views/focus_button.h"
@@ -133,6 +137,81 @@ private Q_SLOTS:
             QVERIFY(file.open(QIODevice::ReadOnly));
             QVERIFY(file.readAll() == bytesBefore);
         }
+    }
+
+    // Earlier days failing to load once today is shown is said in a bar naming the problem and
+    // the file; Analytics and Copy standup say why they wait. The load is tried again at the
+    // next activation and the next write, and the bar goes once it succeeds.
+    void failedHistoryLoadIsShownAndRetried_data()
+    {
+        QTest::addColumn<QString>("retry");
+        QTest::newRow("activation") << QStringLiteral("activation");
+        QTest::newRow("a toggle") << QStringLiteral("toggle");
+        QTest::newRow("a title") << QStringLiteral("title");
+        QTest::newRow("the bar's action") << QStringLiteral("bar");
+    }
+    void failedHistoryLoadIsShownAndRetried()
+    {
+        QFETCH(QString, retry);
+        ScreenFixture f;
+        f.seed(
+            {row(QStringLiteral("old"), QStringLiteral("2025-03-03"), 0, QStringLiteral("work"), false, true),
+             row(QStringLiteral("a"), QStringLiteral("2025-03-05"))},
+            {QStringLiteral("2025-03-03"), QStringLiteral("2025-03-05")});
+        const QString path = QDir(f.dir.path()).filePath(QStringLiteral("tasks.sqlite"));
+        // Another program takes the file once today's rows are in: the read of every day that
+        // follows finds it locked.
+        sqlite3 *other = nullptr;
+        QCOMPARE(sqlite3_open(QFile::encodeName(path).constData(), &other), SQLITE_OK);
+        sqlite3_busy_timeout(other, 5000);
+        MacosWorkspaceScreen &screen = f.create();
+        bool locked = false;
+        QObject::connect(&f.state(), &WorkspaceState::tasksChanged, &screen, [&locked, other] {
+            if (!locked)
+                locked = sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr) == SQLITE_OK;
+        });
+        f.show();
+        MessageBarStack *bars = screen.messageBars();
+        const auto barStarting = [bars](const QString &start) -> MessageBar * {
+            for (MessageBar *bar : bars->bars()) {
+                if (bar->text().startsWith(start))
+                    return bar;
+            }
+            return nullptr;
+        };
+        const QString problem = QStringLiteral("Earlier days could not be loaded: ");
+        QTRY_VERIFY_WITH_TIMEOUT(barStarting(problem), 20000);
+        QVERIFY(locked);
+        const QString text = barStarting(problem)->text();
+        QVERIFY2(text.contains(QStringLiteral("locked")) && text.contains(path), qPrintable(text));
+        QCOMPARE(screen.mainArea()->currentWidget(), screen.mainArea()->dayView());
+        QVERIFY(!f.state().isHistoryLoaded());
+
+        // What needs every day says why it waits, rather than doing nothing.
+        QGuiApplication::clipboard()->setText(QStringLiteral("before"));
+        QTest::mouseClick(screen.toolbar()->standupButton(), Qt::LeftButton);
+        QVERIFY(barStarting(QStringLiteral("The standup needs every day loaded. ") + problem));
+        QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("before"));
+        QTest::mouseClick(f.find<IconButton>(QStringLiteral("analyticsButton")), Qt::LeftButton);
+        QVERIFY(barStarting(QStringLiteral("Analytics opens once every day is loaded. ") + problem));
+        QVERIFY(!f.find<QDialog>(QStringLiteral("analyticsSheet")));
+
+        QCOMPARE(sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr), SQLITE_OK);
+        sqlite3_close(other);
+        if (retry == QLatin1String("activation"))
+            f.state().applicationResumed();
+        else if (retry == QLatin1String("toggle"))
+            await(f.state().toggleTask(f.state().tasksForDate().first()));
+        else if (retry == QLatin1String("title"))
+            await(f.state().updateTitle(f.state().tasksForDate().first(), QStringLiteral("typed")));
+        else
+            barStarting(problem)->trigger();
+        QTRY_VERIFY(f.state().isHistoryLoaded());
+        QTRY_VERIFY(!barStarting(problem));
+        // The analytics asked for opens now that it can count every day.
+        QTRY_VERIFY(f.find<QDialog>(QStringLiteral("analyticsSheet")));
+        f.find<QDialog>(QStringLiteral("analyticsSheet"))->reject();
+        QTRY_VERIFY(!f.find<QDialog>(QStringLiteral("analyticsSheet")));
     }
 
     // "Settings" pushes the settings page over the workspace; its back button leads back, and
