@@ -74,6 +74,12 @@ void SearchField::paintEvent(QPaintEvent *event)
 
 void SearchField::keyPressEvent(QKeyEvent *event)
 {
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        // As the trailing button: the text goes first, then the search.
+        m_trailing->click();
+        event->accept();
+        return;
+    }
     if (event->key() == Qt::Key_Down && event->modifiers() == Qt::NoModifier) {
         Q_EMIT downPressed();
         event->accept();

@@ -281,23 +281,29 @@ private Q_SLOTS:
     }
 
     // The trailing button reads the untrimmed text: spaces can be cleared, only an empty
-    // field can be closed. A query of spaces searches nothing.
+    // field can be closed. A query of spaces searches nothing. Escape in the field does what
+    // the button does: the first clears the text, the next closes the search.
     void searchFieldTrailingButton_data()
     {
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("toolTip");
         QTest::addColumn<bool>("results");
-        QTest::newRow("empty") << QString() << "Close search" << false;
-        QTest::newRow("only spaces") << "   "
-                                     << "Clear search" << false;
-        QTest::newRow("a word") << "report"
-                                << "Clear search" << true;
+        QTest::addColumn<bool>("escape");
+        for (const bool escape : {false, true}) {
+            const char *how = escape ? " (Escape)" : " (button)";
+            QTest::addRow("empty%s", how) << QString() << "Close search" << false << escape;
+            QTest::addRow("only spaces%s", how) << "   "
+                                                << "Clear search" << false << escape;
+            QTest::addRow("a word%s", how) << "report"
+                                           << "Clear search" << true << escape;
+        }
     }
     void searchFieldTrailingButton()
     {
         QFETCH(QString, text);
         QFETCH(QString, toolTip);
         QFETCH(bool, results);
+        QFETCH(bool, escape);
         ScreenFixture f;
         f.open();
         WorkspaceToolbar *toolbar = f.screen->toolbar();
@@ -313,7 +319,13 @@ private Q_SLOTS:
                      static_cast<QWidget *>(f.screen->mainArea()->searchResults()),
                  results);
 
-        QTest::mouseClick(trailing, Qt::LeftButton);
+        const auto press = [&] {
+            if (escape)
+                QTest::keyClick(toolbar->searchField(), Qt::Key_Escape);
+            else
+                QTest::mouseClick(trailing, Qt::LeftButton);
+        };
+        press();
         if (text.isEmpty()) {
             QVERIFY(!f.state().searchOpen());
             QTRY_VERIFY(toolbar->searchButton()->isVisible());
@@ -323,6 +335,9 @@ private Q_SLOTS:
             QVERIFY(f.state().searchOpen());
             QCOMPARE(trailing->toolTip(), QStringLiteral("Close search"));
             QCOMPARE(f.screen->mainArea()->currentWidget(), f.screen->mainArea()->dayView());
+            QVERIFY(toolbar->searchField()->hasFocus());
+            press();
+            QVERIFY(!f.state().searchOpen());
         }
     }
 
