@@ -13,11 +13,9 @@
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
-#include <fcntl.h>
-#include <sys/stat.h>
 #include <thread>
-#include <unistd.h>
 
+#include "hostile_text.h"
 #include "notes/views/rich_notes_preview.h"
 #include "settings/color_math.h"
 #include "themed_root.h"
@@ -77,44 +75,6 @@ private:
     }
 
     long long m_baseline;
-    std::atomic<bool> m_stop = false;
-    std::thread m_watcher;
-};
-
-// A named pipe that notices a reader: opening a pipe blocks until a writer comes, so a
-// watcher keeps trying to open it for writing, which succeeds only while someone reads.
-// It then lets the reader go with an empty read: a preview that reads it fails instead
-// of hanging.
-class WatchedPipe {
-public:
-    explicit WatchedPipe(const QString &path)
-        : m_path(path.toLocal8Bit())
-    {
-        made = ::mkfifo(m_path.constData(), 0600) == 0;
-        m_watcher = std::thread([this] {
-            while (!m_stop) {
-                const int fd = ::open(m_path.constData(), O_WRONLY | O_NONBLOCK);
-                if (fd >= 0) {
-                    read = true;
-                    ::close(fd);
-                }
-                std::this_thread::sleep_for(std::chrono::milliseconds(10));
-            }
-        });
-    }
-    ~WatchedPipe()
-    {
-        m_stop = true;
-        m_watcher.join();
-    }
-    WatchedPipe(const WatchedPipe &) = delete;
-    WatchedPipe &operator=(const WatchedPipe &) = delete;
-
-    bool made = false;
-    std::atomic<bool> read = false;
-
-private:
-    QByteArray m_path;
     std::atomic<bool> m_stop = false;
     std::thread m_watcher;
 };
