@@ -113,12 +113,13 @@ DateSidebar::DateSidebar(WorkspaceState &state, const ThemeProvider &theme, QWid
     m_projectScroll->viewport()->setAutoFillBackground(false);
     m_projectList = new QWidget(m_projectScroll);
     m_projectList->setObjectName(QStringLiteral("projectList"));
-    m_projectList->setAutoFillBackground(false);
     m_projectRows = new QVBoxLayout(m_projectList);
     m_projectRows->setContentsMargins(0, 0, 0, 6);
     m_projectRows->setSpacing(1);
     m_projectRows->addStretch(1);
     m_projectScroll->setWidget(m_projectList);
+    // After setWidget, which fills the widget's background with the palette's colour.
+    m_projectList->setAutoFillBackground(false);
     column->addWidget(m_projectScroll);
 
     m_historyHeader = new SidebarHeader(QStringLiteral("HISTORY"), theme, this);

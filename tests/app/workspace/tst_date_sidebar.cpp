@@ -261,18 +261,22 @@ private Q_SLOTS:
         QTest::addColumn<int>("projects");
         QTest::addColumn<QSize>("window");
         QTest::addColumn<bool>("scrolls");
-        QTest::newRow("3 at 800x600") << 3 << QSize(800, 600) << false;
-        QTest::newRow("3 at 1920x1080") << 3 << QSize(1920, 1080) << false;
-        QTest::newRow("40 at 800x600") << 40 << QSize(800, 600) << true;
-        QTest::newRow("40 at 1600x1000") << 40 << QSize(1600, 1000) << true;
-        QTest::newRow("40 at 1920x1080") << 40 << QSize(1920, 1080) << true;
+        QTest::addColumn<bool>("dark");
+        QTest::newRow("3 at 800x600") << 3 << QSize(800, 600) << false << false;
+        QTest::newRow("3 at 1920x1080, dark") << 3 << QSize(1920, 1080) << false << true;
+        QTest::newRow("40 at 800x600") << 40 << QSize(800, 600) << true << false;
+        QTest::newRow("40 at 800x600, dark") << 40 << QSize(800, 600) << true << true;
+        QTest::newRow("40 at 1600x1000") << 40 << QSize(1600, 1000) << true << false;
+        QTest::newRow("40 at 1920x1080, dark") << 40 << QSize(1920, 1080) << true << true;
     }
     void manyProjects()
     {
         QFETCH(int, projects);
         QFETCH(QSize, window);
         QFETCH(bool, scrolls);
+        QFETCH(bool, dark);
         ScreenFixture f;
+        f.root.appearance.setBrightness(dark ? Brightness::dark : Brightness::light);
         seedYears(f);
         seedProjects(f, projects);
         f.open(true, window);
@@ -287,6 +291,14 @@ private Q_SLOTS:
                  qPrintable(QString::number(history->height())));
         QVERIFY(sidebar->settingsEntry()->isVisible());
         QCOMPARE(sidebar->settingsEntry()->height(), SidebarEntry::entryHeight);
+
+        // The list is drawn on the sidebar's own surface: the far end of an entry that is
+        // neither selected nor hovered shows it.
+        const QImage drawn = sidebar->grab().toImage();
+        SidebarEntry *plain = sidebar->projectEntries().at(1);
+        const QPoint far = plain->mapTo(sidebar, QPoint(plain->width() - 8, plain->height() / 2));
+        QCOMPARE(drawn.pixelColor(far * drawn.devicePixelRatio()).name(),
+                 f.root.theme.current().scheme.surfaceContainerLowest.name());
 
         QScrollArea *scroll = sidebar->projectScroll();
         QCOMPARE(scroll->verticalScrollBar()->maximum() > 0, scrolls);
