@@ -31,7 +31,7 @@ finish() { # log to show on failure
 start_display() {
   home=$(mktemp -d)
   mkdir -m 700 "$home/run"
-  Xvfb -displayfd 3 -screen 0 1600x1000x24 -nolisten tcp -noreset 3>"$home/display" >"$home/xvfb.log" 2>&1 &
+  Xvfb -displayfd 3 -screen 0 "${XVFB_SCREEN:-1600x1000}x24" -nolisten tcp -noreset 3>"$home/display" >"$home/xvfb.log" 2>&1 &
   xvfb=$!
   trap 'kill "$xvfb" 2>/dev/null; wait "$xvfb" 2>/dev/null; rm -rf "$home"' EXIT
   wait_for 20 grep -qs . "$home/display" || { echo "Xvfb did not start"; cat "$home/xvfb.log"; exit 1; }

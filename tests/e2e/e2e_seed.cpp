@@ -1,6 +1,7 @@
 // Writes a realistic history into DOCUMENTS/tasks.sqlite through the real store: this week of
 // three projects, some days of last month and of last year, tasks and blockers, notes, open
 // and completed items. Dates count back from TODAY (yyyy-MM-dd, default: the real today).
+// With QUORVEL_SEED_CROWD=1 in the environment, a crowded one: 40 projects, 200 more items today.
 //   e2e_seed DOCUMENTS [TODAY]
 #include "quorvel/testing/await.h"
 #include "quorvel/testing/path_folder.h"
@@ -103,6 +104,32 @@ int main(int argc, char **argv)
             row.priority = priority[day + project]++;
             row.projectId = project;
             testing::await(db.createTask(row));
+        }
+        if (qEnvironmentVariableIntValue("QUORVEL_SEED_CROWD") == 1) {
+            const QStringList names{QStringLiteral("Website relaunch"), QStringLiteral("Customer portal"),
+                                    QStringLiteral("Data warehouse"),   QStringLiteral("Security audit"),
+                                    QStringLiteral("Onboarding flow"),  QStringLiteral("Partner API")};
+            for (int p = 4; p <= 40; ++p)
+                testing::await(db.createProject(QStringLiteral("crowd%1").arg(p),
+                                                names.at(p % names.size()) + QStringLiteral(" %1").arg(p)));
+            const QString day = today.toString(Qt::ISODate);
+            for (int i = 0; i < 200; ++i) {
+                TasksTableCompanion row;
+                row.id = QStringLiteral("crowd_%1_%2").arg(day).arg(i);
+                row.title = i % 17 == 5 ? QStringLiteral("Follow up %1: collect the open questions from the "
+                                                         "review, sort them by owner and send the list round")
+                                              .arg(i)
+                                        : QStringLiteral("Item %1 of a long day").arg(i + 1);
+                row.dateCreated = day;
+                row.dateAssigned = day;
+                row.dateWorkedOn = std::optional<QString>(day);
+                row.isCompleted = i % 3 == 0;
+                row.isBlocker = i % 25 == 24;
+                row.notes = std::optional<QString>(QString());
+                row.priority = priority[day + QStringLiteral("work")]++;
+                row.projectId = QStringLiteral("work");
+                testing::await(db.createTask(row));
+            }
         }
         // Every day of the history was a working day, today too: nothing is carried at start.
         QStringList days;
