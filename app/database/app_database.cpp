@@ -106,6 +106,11 @@ QFuture<bool> AppDatabase::ensureDayIndex()
     return m_worker->run<bool>(&operations::ensureDayIndex);
 }
 
+QFuture<bool> AppDatabase::checkFileIfDue(QDate day)
+{
+    return m_worker->run<bool>([day](StoreSession &s) { return s.checkFileIfDue(day); });
+}
+
 QFuture<void> AppDatabase::recordFocusSession(bool completed, qint64 seconds)
 {
     return m_worker->run<void>(

@@ -84,6 +84,11 @@ public:
     // works as well, only the day's reads cost a pass over the history; so it is made apart
     // from the start, after the history is in.
     QFuture<bool> ensureDayIndex();
+    // The full check of the file as it is on disk, unless it passed one on `day` (true when
+    // it ran). An opening that finds the file as the last clean close left it skips that
+    // check; this runs it once a day. A damaged file fails it, and every later operation
+    // fails with the same error, so nothing more is written to it.
+    QFuture<bool> checkFileIfDue(QDate day);
 
     // Focus sessions.
     QFuture<void> recordFocusSession(bool completed, qint64 seconds);

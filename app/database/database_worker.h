@@ -56,7 +56,8 @@ template<typename T, typename Job> QFuture<T> DatabaseWorker::run(Job job)
             } else {
                 outcome->value = job(*session);
             }
-        } catch (const DatabaseError &) {
+        } catch (const DatabaseError &error) {
+            session->afterFailure(error);
             outcome->error = std::current_exception();
         } catch (const std::exception &error) {
             outcome->error = std::make_exception_ptr(

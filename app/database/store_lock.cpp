@@ -57,4 +57,26 @@ void StoreLock::release()
     }
 }
 
+QByteArray StoreLock::takeNote()
+{
+    if (m_fd < 0)
+        return {};
+    QByteArray note(256, '\0');
+    const ssize_t read = ::pread(m_fd, note.data(), note.size(), 0);
+    note.truncate(read > 0 ? qsizetype(read) : 0);
+    // Taken, not only read: a run that ends without a clean close leaves no note behind.
+    if (::ftruncate(m_fd, 0) != 0)
+        return {};
+    return note;
+}
+
+void StoreLock::writeNote(const QByteArray &note)
+{
+    if (m_fd < 0)
+        return;
+    // A note cut short by a crash reads as no note; nothing more is needed than the write.
+    if (::ftruncate(m_fd, 0) == 0)
+        (void)::pwrite(m_fd, note.constData(), size_t(note.size()), 0);
+}
+
 } // namespace quorvel

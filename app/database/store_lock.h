@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 
 namespace quorvel {
@@ -16,6 +17,11 @@ public:
     // Throws DatabaseError when the lock file cannot be made or another holder has it.
     void acquire(const QString &databasePath);
     void release();
+
+    // The lock file also carries a short note between two runs (what the database file
+    // looked like at the last clean close). Both need the lock held; writing replaces it.
+    QByteArray takeNote();
+    void writeNote(const QByteArray &note);
 
 private:
     int m_fd = -1;

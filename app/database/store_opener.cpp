@@ -1,6 +1,7 @@
 #include "database/store_opener.h"
 
 #include "database/app_database.h"
+#include "database/file_facts.h"
 #include "database/schema.h"
 
 #include <QDir>
@@ -22,16 +23,17 @@ quint32 bigEndian32(const QByteArray &bytes, int offset)
 }
 
 // Looks at the header before SQLite does: SQLite opens anything and only complains at the
-// first read, and a truncated file can read partly before it does.
-void checkHeader(const QString &path)
+// first read, and a truncated file can read partly before it does. False when there was no
+// header to look at (a new file, or one a hot journal is still to roll back).
+bool checkHeader(const QString &path)
 {
     QFile file(path);
     if (!file.exists() || file.size() == 0)
-        return; // new file
+        return false; // new file
     // A crash in the middle of a transaction leaves a hot journal, and the file may be half
     // written until SQLite rolls it back at the first read; that read is checked instead.
     if (QFileInfo(path + QStringLiteral("-journal")).size() > 0)
-        return;
+        return false;
     if (!file.open(QIODevice::ReadOnly))
         throw DatabaseError(
             QStringLiteral("The database file cannot be read: %1 (%2)").arg(path, file.errorString()), 0,
@@ -52,6 +54,7 @@ void checkHeader(const QString &path)
     if (size % pageSize != 0 ||
         (validFor == changeCounter && pageCount != 0 && qint64(pageCount) * pageSize > size))
         throw DatabaseError(QStringLiteral("The database file is truncated: %1").arg(path), 11, path);
+    return true;
 }
 
 // Reads the whole schema and checks the b-trees without writing anything.
@@ -111,25 +114,48 @@ QString resolveDatabasePath(const DatabaseConnection &connection)
     return path;
 }
 
-std::unique_ptr<SqliteDatabase> openStore(const QString &path, StoreLock &lock)
+OpenedStore openStore(const QString &path, StoreLock &lock, QDate today)
 {
     lock.acquire(path);
     try {
         if (QFileInfo(path).isDir())
             throw DatabaseError(QStringLiteral("The database path is a folder: %1").arg(path), 0, path);
-        checkHeader(path);
-        auto db = std::make_unique<SqliteDatabase>(path);
-        db->exec("PRAGMA busy_timeout = 5000");
-        // Checked before the 64 MB cache is set: filling that cache made the check twice as
-        // slow as the scan the first day's read saves by finding the pages there.
-        checkReadsCleanly(*db);
-        tuneConnection(*db);
-        schema::migrate(*db);
-        return db;
+        const std::optional<CleanClose> remembered = CleanClose::fromText(lock.takeNote());
+        const bool hasHeader = checkHeader(path);
+        std::optional<FileFacts> facts;
+        if (remembered && hasHeader)
+            facts = FileFacts::of(path);
+        const bool asLeft = facts && *facts == remembered->facts;
+
+        OpenedStore opened;
+        opened.db = std::make_unique<SqliteDatabase>(path);
+        SqliteDatabase &db = *opened.db;
+        db.exec("PRAGMA busy_timeout = 5000");
+        if (asLeft) {
+            // Untouched since it last closed sound: the schema's read is enough now, and the
+            // day's full check runs later, away from the start.
+            db.queryInteger("PRAGMA schema_version");
+            opened.checkedOn = remembered->checkedOn;
+        } else {
+            // Checked before the 64 MB cache is set: filling that cache made the check twice
+            // as slow as the scan the first day's read saves by finding the pages there.
+            checkReadsCleanly(db);
+            opened.checkedOn = today;
+        }
+        tuneConnection(db);
+        schema::migrate(db);
+        return opened;
     } catch (...) {
         lock.release();
         throw;
     }
+}
+
+void checkFileAgain(const QString &path)
+{
+    SqliteDatabase db(path, SqliteDatabase::Mode::ReadOnly);
+    db.exec("PRAGMA busy_timeout = 5000");
+    checkReadsCleanly(db);
 }
 
 } // namespace quorvel

@@ -1,5 +1,6 @@
 #include "database/store_session.h"
 
+#include "database/file_facts.h"
 #include "database/store_log.h"
 #include "database/store_opener.h"
 
@@ -39,7 +40,9 @@ SqliteDatabase &StoreSession::db()
             QMutexLocker locker(&m_pathMutex);
             m_path = path;
         }
-        m_db = openStore(path, m_lock);
+        OpenedStore opened = openStore(path, m_lock, now().date());
+        m_db = std::move(opened.db);
+        m_checkedOn = opened.checkedOn;
         m_state = State::Open;
         return *m_db;
     } catch (const DatabaseError &error) {
@@ -55,7 +58,14 @@ void StoreSession::close()
 {
     m_snapshot.invalidate();
     m_snapshot.releaseUnused();
+    const bool wasOpen = m_db != nullptr && m_state == State::Open;
     m_db.reset();
+    if (wasOpen && !m_inDoubt) {
+        // Read with the connection closed: reading the file apart from SQLite while it
+        // holds locks would drop them.
+        if (const std::optional<FileFacts> facts = FileFacts::of(filePath()))
+            m_lock.writeNote(CleanClose{*facts, m_checkedOn}.toText());
+    }
     m_lock.release();
     if (m_state != State::Failed)
         m_state = State::Closed;
@@ -185,6 +195,41 @@ void StoreSession::patchTasks(const QList<TaskSnapshot::Key> &removed, const QLi
 void StoreSession::afterOperation()
 {
     m_snapshot.releaseUnused();
+}
+
+void StoreSession::afterFailure(const DatabaseError &error)
+{
+    switch (error.sqliteCode() & 0xff) {
+    case 10: // SQLITE_IOERR
+    case 11: // SQLITE_CORRUPT
+    case 26: // SQLITE_NOTADB
+        m_inDoubt = true;
+        break;
+    default:
+        break;
+    }
+}
+
+bool StoreSession::checkFileIfDue(QDate day)
+{
+    db();
+    if (m_checkedOn == day)
+        return false;
+    try {
+        checkFileAgain(filePath());
+    } catch (const DatabaseError &error) {
+        m_error = error;
+    } catch (const std::exception &error) {
+        m_error = DatabaseError(QString::fromUtf8(error.what()), 0, filePath());
+    }
+    if (m_error) {
+        m_snapshot.invalidate();
+        m_db.reset();
+        m_state = State::Failed;
+        throw *m_error;
+    }
+    m_checkedOn = day;
+    return true;
 }
 
 } // namespace quorvel

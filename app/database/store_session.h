@@ -25,6 +25,8 @@ public:
     // The open connection; opens it at the first call. Throws the kept opening error, or
     // the closed error, without another attempt.
     SqliteDatabase &db();
+    // Ends the connection. When it was open and no failure put the file in doubt, remembers
+    // what the file looks like now, so the next opening can leave out the full check.
     void close();
     // Ends the connection, runs replace(filePath()) while the file is still locked, then
     // leaves the store closed, whatever replace does.
@@ -58,6 +60,13 @@ public:
     void patchTasks(const QList<TaskSnapshot::Key> &removed, const QList<qint64> &rowids);
     // Housekeeping after each operation.
     void afterOperation();
+    // A failed operation: a damaged or unreadable file must get the full check next time.
+    void afterFailure(const DatabaseError &error);
+
+    // The full check of the file, read as it is on disk, unless it already passed one on
+    // `day`; true when it ran. A failure leaves the store failed with that error, so nothing
+    // more is written to the file.
+    bool checkFileIfDue(QDate day);
 
 private:
     enum class State { NotOpened, Open, Failed, Closed };
@@ -70,6 +79,8 @@ private:
     TaskSnapshot m_snapshot;
     qint64 m_snapshotDataVersion = -1;
     QDate m_lastBackupDay;
+    QDate m_checkedOn;
+    bool m_inDoubt = false;
     mutable QMutex m_pathMutex;
     QString m_path;
 };

@@ -1,12 +1,33 @@
-// The store's upkeep after the day's load (the day index, the daily backup), and the settings
-// page's backup operations.
+// The store's upkeep after the day's load (the day's check of the file, the day index, the
+// daily backup), and the settings page's backup operations.
 #include "workspace/workspace_state.h"
 
 namespace quorvel {
 
+QCoro::Task<> WorkspaceState::checkFileIfDue(QDate day)
+{
+    QPointer<WorkspaceState> self(this);
+    try {
+        co_await m_database->checkFileIfDue(day);
+    } catch (const std::exception &error) {
+        if (self && self->isShown()) {
+            const auto *dbError = dynamic_cast<const DatabaseError *>(&error);
+            Q_EMIT self->fileCheckFailed(dbError ? dbError->message() : QString::fromUtf8(error.what()));
+        }
+        throw;
+    }
+}
+
 QCoro::Task<> WorkspaceState::keepUpStore(QDate day)
 {
     QPointer<WorkspaceState> self(this);
+    try {
+        co_await checkFileIfDue(day);
+    } catch (const std::exception &) {
+        co_return; // reported; the store now refuses everything, upkeep included
+    }
+    if (!self || !self->isShown())
+        co_return;
     try {
         co_await m_database->ensureDayIndex();
     } catch (const std::exception &error) {

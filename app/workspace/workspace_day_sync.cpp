@@ -160,6 +160,14 @@ QCoro::Task<> WorkspaceState::synchronizeDay(bool initialLaunch)
     }
     const QDate today = now().date();
     const QString todayKey = dateKeyOf(today);
+    // A running store checks the file before a new day's first write. At start the check, when
+    // due, waits until today's rows are shown (keepUpStore): the opening has just checked the
+    // file, or found it as the last clean close left it.
+    if (!initialLaunch) {
+        co_await checkFileIfDue(today);
+        if (!self)
+            co_return;
+    }
 
     const QStringList recorded = co_await m_database->getRecordedStandupDays();
     if (!self)

@@ -236,6 +236,8 @@ Q_SIGNALS:
     // Since the last writeFailed, a write went through and every refused title and notes text
     // has been written (or went with its item): the refusal no longer holds.
     void writesSaved();
+    // The file failed its full check; nothing more is written to it.
+    void fileCheckFailed(const QString &problem);
     // A copy was written or removed, or backupFailure() changed.
     void backupsChanged();
     // The daily backup failed; at most once a day. `problem` names the folder and the reason.
@@ -299,9 +301,13 @@ private:
     void settleCompletion(const QString &id, bool written);
     static std::function<void()> undoAction(WorkspaceState *state, const TasksTableData &deleted);
     void reportLoadFailure(const std::exception &error);
-    // The store's upkeep after the day's load, in the background: the index on the day when
-    // the file lacks it, then today's copy when none was made yet. Failures are only reported.
+    // The store's upkeep after the day's load, in the background: the day's full check of
+    // the file when it has not had one, the index on the day when the file lacks it, then
+    // today's copy when none was made yet. Failures are reported; a failed check ends it.
     QCoro::Task<> keepUpStore(QDate day);
+    // The day's full check of the file when it has not passed one on `day`. A damaged file
+    // is reported (fileCheckFailed) and the store refuses every later operation.
+    QCoro::Task<> checkFileIfDue(QDate day);
     QCoro::Task<> backUpIfDue(QDate day);
     QDateTime now() const;
     // Microseconds since the epoch from one clock reading, never repeating within a run.

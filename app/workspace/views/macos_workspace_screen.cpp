@@ -91,6 +91,9 @@ MacosWorkspaceScreen::MacosWorkspaceScreen(const toolkit::PluginRegistry &platfo
         if (error && error->text().startsWith(couldNotSave))
             error->dismiss();
     });
+    connect(m_state.get(), &WorkspaceState::fileCheckFailed, m_bars, [bars = m_bars](const QString &problem) {
+        bars->showError(problem + QStringLiteral(". Nothing more is saved to it."));
+    });
 
     m_shortcuts = new WorkspaceShortcuts(*this, *m_state, [this] { return overlayOpen(); });
     connect(m_toolbar, &WorkspaceToolbar::standupRequested, this, &MacosWorkspaceScreen::copyStandup);

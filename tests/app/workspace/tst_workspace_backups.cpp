@@ -5,6 +5,7 @@
 #include <QTest>
 
 #include "quorvel/testing/flush_events.h"
+#include "quorvel/testing/quick_check.h"
 #include "workspace_fixture.h"
 
 using namespace quorvel;
@@ -31,6 +32,12 @@ bool hasIndexOnTheDay(const Workspace &w)
     sqlite3_finalize(select);
     sqlite3_close(db);
     return found;
+}
+
+QByteArray bytesOf(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 QStringList dailyCopies(const Workspace &w)
@@ -122,6 +129,48 @@ private Q_SLOTS:
         await(again.listBackups()); // behind the backup check on the store's queue
         QCOMPARE(none.size(), 0);
         QCOMPARE(dailyCopies(w).size(), 2);
+    }
+
+    // A file damaged while the workspace runs: the next day's check comes before that day's
+    // carry-forward, so the damaged file gets no write, and the person is told.
+    void damageWhileRunningIsCaughtBeforeTheNextDaysFirstWrite()
+    {
+        Workspace w;
+        QList<TasksTableCompanion> rows;
+        for (int i = 0; i < 40; ++i)
+            rows.append(
+                row(QStringLiteral("open%1").arg(i), QStringLiteral("2025-03-05"), i, QStringLiteral("work"),
+                    false, false,
+                    QStringLiteral("notes that take some room on the page, row %1 ").arg(i).repeated(8)));
+        w.seed(rows, {QStringLiteral("2025-03-05")});
+        WorkspaceState &s = w.create();
+        QSignalSpy upkept(&s, &WorkspaceState::backupsChanged);
+        QSignalSpy caught(&s, &WorkspaceState::fileCheckFailed);
+        s.start();
+        QTRY_COMPARE(upkept.size(), 1);
+        QCOMPARE(caught.size(), 0);
+
+        const QString path = w.dir.filePath(QStringLiteral("tasks.sqlite"));
+        {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::ReadWrite));
+            // Garbage over every page after the first, in place.
+            QVERIFY(file.size() > 2 * 4096);
+            QVERIFY(file.seek(4096));
+            file.write(QByteArray(file.size() - 4096, char(0xa5)));
+        }
+        QVERIFY(quickCheck(path) != QLatin1String("ok"));
+        const QByteArray damaged = bytesOf(path);
+
+        w.clock->set(at(QStringLiteral("2025-03-06T00:00:01")));
+        QVERIFY(failed(s.dayChanged()));
+        QCOMPARE(caught.size(), 1);
+        const QString problem = caught.first().first().toString();
+        QVERIFY2(problem.contains(QLatin1String("damaged")) && problem.contains(path), qPrintable(problem));
+        QCOMPARE(bytesOf(path), damaged);
+        QVERIFY(!s.tasks().toList().isEmpty());
+        for (const TasksTableData &t : s.tasks().toList())
+            QVERIFY(t.dateAssigned != QLatin1String("2025-03-06"));
     }
 
     void backUpNowAndRestoreThroughTheWorkspace()
