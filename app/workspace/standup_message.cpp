@@ -1,6 +1,7 @@
 #include "workspace/standup_message.h"
 
 #include <QLocale>
+#include <QSet>
 #include <QStringList>
 
 #include "database/date_key.h"
@@ -35,16 +36,50 @@ QList<TasksTableData> rowsOf(const TaskList &tasks, const QString &dateKey, cons
     return rows;
 }
 
-// The latest day before `shownKey` on which the project has any item, or an empty key.
+const QString carryMark = QStringLiteral("_roll_");
+
+// Carrying forward copies every open item to the new day under its id plus "_roll_" and
+// that day, whether or not the person works: a day holding only untouched copies is a day
+// off (a weekend with the program left running, a holiday it was opened on).
+bool isWork(const TasksTableData &row)
+{
+    return row.isCompleted || !row.id.endsWith(carryMark + row.dateAssigned);
+}
+
+// The latest day before `shownKey` on which work happened in the project, or an empty key.
 QString previousDayKey(const TaskList &tasks, const QString &projectId, const QString &shownKey)
 {
     QString best;
     for (const TasksTableData &row : tasks) {
         if (row.projectId == projectId && row.dateAssigned < shownKey && row.dateAssigned > best &&
-            dateOfKey(row.dateAssigned).isValid())
+            isWork(row) && dateOfKey(row.dateAssigned).isValid())
             best = row.dateAssigned;
     }
     return best;
+}
+
+// The ids of the project's items completed before the shown day.
+QSet<QString> completedBefore(const TaskList &tasks, const QString &projectId, const QString &shownKey)
+{
+    QSet<QString> ids;
+    for (const TasksTableData &row : tasks) {
+        if (row.projectId == projectId && row.dateAssigned < shownKey && row.isCompleted)
+            ids.insert(row.id);
+    }
+    return ids;
+}
+
+// A copy carried forward stays open when its original is ticked later; the item was done
+// all the same, so it is not listed as open again. Reopening the original brings it back.
+bool doneEarlier(const TasksTableData &row, const QSet<QString> &completed)
+{
+    QString id = row.id;
+    for (qsizetype mark = id.lastIndexOf(carryMark); mark > 0; mark = id.lastIndexOf(carryMark)) {
+        id.truncate(mark);
+        if (completed.contains(id))
+            return true;
+    }
+    return false;
 }
 
 QString ageSuffix(const TasksTableData &blocker, QDate shownDay)
@@ -81,10 +116,13 @@ QString standupMessage(const TaskList &tasks, const QString &projectId, QDate sh
     appendEntries(lines, done);
 
     const QList<TasksTableData> shown = rowsOf(tasks, shownKey, projectId);
+    const QSet<QString> doneBefore = completedBefore(tasks, projectId, shownKey);
     QStringList open;
     QStringList completed;
     QStringList blockers;
     for (const TasksTableData &row : shown) {
+        if (!row.isCompleted && doneEarlier(row, doneBefore))
+            continue;
         if (row.isBlocker) {
             if (!row.isCompleted)
                 blockers.append(itemTitle(row) + ageSuffix(row, shownDay));

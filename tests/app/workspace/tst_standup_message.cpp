@@ -15,6 +15,7 @@ struct Item {
     bool blocker = false;
     const char *created = nullptr; // the day it was first created, when carried
     const char *project = "work";
+    const char *id = nullptr; // a carried copy's id names its source: "<source>_roll_<day>"
 };
 
 TaskList history(std::initializer_list<Item> items)
@@ -23,7 +24,8 @@ TaskList history(std::initializer_list<Item> items)
     qint64 priority = 0;
     for (const Item &item : items) {
         TasksTableData row;
-        row.id = QStringLiteral("id-%1").arg(++priority);
+        ++priority;
+        row.id = item.id ? QString::fromLatin1(item.id) : QStringLiteral("id-%1").arg(priority);
         row.title = QString::fromUtf8(item.title);
         row.dateAssigned = QString::fromLatin1(item.day);
         row.dateCreated = QString::fromLatin1(item.created ? item.created : item.day);
@@ -70,6 +72,66 @@ private Q_SLOTS:
             << QDate(2026, 12, 14)
             << QStringLiteral("Yesterday (Fri, 11 Dec)\n- Shipped the fix\nToday\n- Plan the week\n"
                               "Blockers\n- nothing");
+
+        // The program carries open items forward on every day it runs, worked or not.
+        QTest::newRow("a weekend of carried copies is not yesterday")
+            << history({{"Shipped the fix", "2026-12-11", true, false, nullptr, "work", "f1"},
+                        {"Still open friday", "2026-12-11", false, false, nullptr, "work", "f2"},
+                        {"Still open friday", "2026-12-12", false, false, "2026-12-11", "work",
+                         "f2_roll_2026-12-12"},
+                        {"Still open friday", "2026-12-13", false, false, "2026-12-11", "work",
+                         "f2_roll_2026-12-12_roll_2026-12-13"},
+                        {"Still open friday", "2026-12-14", false, false, "2026-12-11", "work",
+                         "f2_roll_2026-12-12_roll_2026-12-13_roll_2026-12-14"},
+                        {"Plan the week", "2026-12-14"}})
+            << QDate(2026, 12, 14)
+            << QStringLiteral("Yesterday (Fri, 11 Dec)\n- Shipped the fix\nToday\n- Still open friday\n"
+                              "- Plan the week\nBlockers\n- nothing");
+
+        QTest::newRow("a holiday opened but untouched")
+            << history(
+                   {{"Before the holiday", "2026-12-15", true, false, nullptr, "work", "h1"},
+                    {"Open over it", "2026-12-15", false, false, nullptr, "work", "h2"},
+                    {"Open over it", "2026-12-16", false, false, "2026-12-15", "work", "h2_roll_2026-12-16"},
+                    {"Open over it", "2026-12-17", false, false, "2026-12-15", "work",
+                     "h2_roll_2026-12-16_roll_2026-12-17"}})
+            << QDate(2026, 12, 17)
+            << QStringLiteral("Yesterday (Tue, 15 Dec)\n- Before the holiday\nToday\n- Open over it\n"
+                              "Blockers\n- nothing");
+
+        QTest::newRow("completing a carried copy is work")
+            << history({{"Carry me", "2026-12-11", false, false, nullptr, "work", "c1"},
+                        {"Carry me", "2026-12-12", true, false, "2026-12-11", "work", "c1_roll_2026-12-12"},
+                        {"Monday", "2026-12-14"}})
+            << QDate(2026, 12, 14)
+            << QStringLiteral("Yesterday (Sat, 12 Dec)\n- Carry me\nToday\n- Monday\nBlockers\n- nothing");
+
+        // Ticked on the original after the copy was made: done, and not open again today.
+        QTest::newRow("ticked after it was carried")
+            << history(
+                   {{"Ticked late", "2026-12-15", true, false, nullptr, "work", "t1"},
+                    {"Ticked late", "2026-12-16", false, false, "2026-12-15", "work", "t1_roll_2026-12-16"},
+                    {"Still to do", "2026-12-16"}})
+            << QDate(2026, 12, 16)
+            << QStringLiteral("Yesterday (Tue, 15 Dec)\n- Ticked late\nToday\n- Still to do\n"
+                              "Blockers\n- nothing");
+
+        QTest::newRow("ticked on friday after the weekend's copies")
+            << history({{"Late tick", "2026-12-11", true, false, nullptr, "work", "w1"},
+                        {"Late tick", "2026-12-12", false, false, "2026-12-11", "work", "w1_roll_2026-12-12"},
+                        {"Late tick", "2026-12-13", false, false, "2026-12-11", "work",
+                         "w1_roll_2026-12-12_roll_2026-12-13"},
+                        {"Late tick", "2026-12-14", false, false, "2026-12-11", "work",
+                         "w1_roll_2026-12-12_roll_2026-12-13_roll_2026-12-14"}})
+            << QDate(2026, 12, 14)
+            << QStringLiteral("Yesterday (Fri, 11 Dec)\n- Late tick\nToday\n- nothing\nBlockers\n- nothing");
+
+        QTest::newRow("a blocker cleared after it was carried")
+            << history({{"Waiting on access", "2026-12-15", true, true, nullptr, "work", "b1"},
+                        {"Waiting on access", "2026-12-16", false, true, "2026-12-15", "work",
+                         "b1_roll_2026-12-16"}})
+            << QDate(2026, 12, 16)
+            << QStringLiteral("Yesterday (Tue, 15 Dec)\n- nothing\nToday\n- nothing\nBlockers\n- nothing");
 
         QTest::newRow("open first, then done; untitled and blank titles")
             << history({{"Done early", "2026-12-16", true},
