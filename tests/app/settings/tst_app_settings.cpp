@@ -88,15 +88,19 @@ private Q_SLOTS:
         QCOMPARE(changed.count(), 1);
     }
 
-    void failedWriteKeepsValueButDoesNotNotify()
+    // What the provider holds is what is stored: a choice that could not be written is not
+    // taken, so a later successful write cannot store it behind the person's back.
+    void failedWriteKeepsWhatIsStoredAndDoesNotNotify()
     {
         InMemoryPreferences prefs;
         SettingsProvider provider(prefs);
         provider.loadSettings();
+        const AppTheme stored = provider.settings().theme;
+        QVERIFY(stored != AppTheme::sage);
         prefs.setFailWrites(true);
         QSignalSpy changed(&provider, &SettingsProvider::changed);
         QVERIFY_THROWS_EXCEPTION(toolkit::PreferencesError, provider.updateTheme(AppTheme::sage));
-        QCOMPARE(provider.settings().theme, AppTheme::sage);
+        QCOMPARE(provider.settings().theme, stored);
         QCOMPARE(changed.count(), 0);
     }
 };
