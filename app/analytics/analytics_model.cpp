@@ -134,6 +134,13 @@ QString AnalyticsModel::rangeEndText() const
     return rangeText(m_to);
 }
 
+QString AnalyticsModel::rangeProblem() const
+{
+    if (m_rangeMonths || m_from <= m_to)
+        return {};
+    return QStringLiteral("From comes after To: pick a From month on or before the To month.");
+}
+
 void AnalyticsModel::setRange(QDate from, QDate to)
 {
     m_from = from;

@@ -73,6 +73,8 @@ public:
     QList<analytics::FocusMetric> focusMetrics() const;
     QString rangeStartText() const;
     QString rangeEndText() const;
+    // Why a custom range shows nothing, when its From month lies after its To month.
+    QString rangeProblem() const;
 
 Q_SIGNALS:
     // Any change of range or project; the sheet redraws everything from the model.

@@ -152,6 +152,11 @@ MacosAnalyticsSheet::MacosAnalyticsSheet(QWidget *anchor, TaskList tasks, QList<
     pickers->addWidget(m_to);
     pickers->addStretch(1);
     content->addWidget(m_pickers);
+    m_rangeProblem = label(QString(), TextStyleId::bodySmall, TextRole::error, body);
+    m_rangeProblem->setObjectName(QStringLiteral("analyticsRangeProblem"));
+    m_rangeProblem->setWordWrap(true);
+    content->addSpacing(6);
+    content->addWidget(m_rangeProblem);
 
     m_completed = label(QString(), TextStyleId::headlineMedium, TextRole::normal, body);
     m_completed->setObjectName(QStringLiteral("analyticsCompleted"));
@@ -278,6 +283,10 @@ void MacosAnalyticsSheet::redraw()
     m_pickers->setVisible(!m_model->rangeMonths());
     m_from->setCurrentValue(m_model->fromMonthValue());
     m_to->setCurrentValue(m_model->toMonthValue());
+    const QString problem = m_model->rangeProblem();
+    m_rangeProblem->setText(problem);
+    m_rangeProblem->setAccessibleName(problem);
+    m_rangeProblem->setVisible(!problem.isEmpty());
 
     m_completed->setText(QString::number(m_model->completedCount()));
     m_rangeStart->setText(m_model->rangeStartText());

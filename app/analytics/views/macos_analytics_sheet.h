@@ -62,6 +62,7 @@ private:
     QLabel *m_completed;
     ActivityGrid *m_grid;
     QScrollArea *m_gridArea;
+    QLabel *m_rangeProblem = nullptr;
     QLabel *m_rangeStart;
     QLabel *m_rangeEnd;
     QList<FocusMetric *> m_metrics;

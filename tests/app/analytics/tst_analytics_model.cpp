@@ -251,9 +251,12 @@ private Q_SLOTS:
         QCOMPARE(metrics.at(0).figure, QStringLiteral("0m"));
         QCOMPARE(metrics.at(1).figure, QStringLiteral("0"));
         QCOMPARE(metrics.at(2).figure, QStringLiteral("0m"));
+        QCOMPARE(model->rangeProblem(),
+                 QStringLiteral("From comes after To: pick a From month on or before the To month."));
 
         // Picking a later end makes it a range again.
         model->pickToMonth(QDate(2025, 3, 1));
+        QCOMPARE(model->rangeProblem(), QString());
         QCOMPARE(model->days().size(), 28 + 31);
         QCOMPARE(model->completedCount(), 1);
     }

@@ -281,14 +281,19 @@ private Q_SLOTS:
         f.pick("analyticsTo", QStringLiteral("2025-01"));
         QCOMPARE(f.text("analyticsRangeEnd"), QStringLiteral("Jan 2025"));
         QCOMPARE(f.text("analyticsCompleted"), QStringLiteral("2"));
+        QVERIFY(f.part<QWidget>("analyticsRangeProblem")->isHidden());
 
-        // From after To: an empty grid and zero figures, and the sheet stays usable.
+        // From after To: an empty grid and zero figures, the sheet says why and stays usable.
         f.pick("analyticsFrom", QStringLiteral("2025-03"));
         QCOMPARE(f.text("analyticsCompleted"), QStringLiteral("0"));
         QCOMPARE(f.part<ActivityGrid>("analyticsGrid")->width(), 0);
         QCOMPARE(f.metrics(), QStringLiteral("0m total focus, 0 sessions, 0m average"));
+        QVERIFY(f.part<QWidget>("analyticsRangeProblem")->isVisible());
+        QCOMPARE(f.text("analyticsRangeProblem"),
+                 QStringLiteral("From comes after To: pick a From month on or before the To month."));
         f.pick("analyticsTo", QStringLiteral("2025-03"));
         QCOMPARE(f.text("analyticsCompleted"), QStringLiteral("2"));
+        QVERIFY(f.part<QWidget>("analyticsRangeProblem")->isHidden());
     }
 
     // Back from a custom range, 12 months hides the pickers and covers the last 12 months.
